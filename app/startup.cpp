@@ -13,6 +13,8 @@
 #include "data/missing_tables.h"
 #include "data/schema.h"
 #include "data/schema_upgrade.h"
+#include "orders/kept_sender_orders.h"
+#include "orders/sent_order_typing.h"
 #include "orders/uncalculated_order_calculation.h"
 #include "platform/secret_box.h"
 #include "platform/termination_requests.h"
@@ -127,8 +129,11 @@ StartupResult Startup::IniciaSistema()
         } catch (const DbError &) {
             // The lists work without them, only slower; the next start tries again.
         }
-        storeTakenOverFigures();
+        // The orders left uncalculated first, each named to the user and taking its stock; the
+        // figures the central office's switches ask for are then stored over them as well.
         calculateLeftOrders();
+        storeTakenOverFigures();
+        retypeKeptOrders();
         if (TerminationRequests::pending() || !protectPasswords())
             return StartupResult::Ending;
 
@@ -234,17 +239,35 @@ void Startup::storeTakenOverFigures()
     }
 }
 
-// The program ended (a log-out, a shut-down, a crash, a power cut) between an item's save and the
-// order's calculation: those orders are calculated now, before anything shows, posts or sends them,
-// and the user is told which. When that fails the user is told, and the next start tries again.
+// Orders an earlier version kept at their sender's figures, without what was typed, become orders
+// of typed data, and the user is told which to check. When that fails the user is told, and the
+// next start tries again.
+void Startup::retypeKeptOrders()
+{
+    try {
+        if (const QString notice = receivedAsSentNotice(retypeOrdersKeptAtSenderFigures(m_dm)); !notice.isEmpty())
+            m_ui.MostraMensagem(notice);
+    } catch (const DbError &error) {
+        m_ui.MostraMensagem(QStringLiteral("OS PEDIDOS RECEBIDOS SEM O QUE FOI DIGITADO NÃO PUDERAM SER ACERTADOS - "
+                                           "ISTO SERÁ FEITO NA PRÓXIMA ENTRADA NO SISTEMA\n")
+                            + error.message());
+    }
+}
+
+// The program ended (a log-out, a shut-down, a crash, a power cut) between an item's save, or a
+// change of the items or cascades, and the order's calculation: those orders are calculated now,
+// before anything shows, posts or sends them, and the user is told which. An order another
+// program running now holds waits for its user's calculation. A request to end the program stops
+// the calculation between two orders, and the next start calculates the rest. When that fails the
+// user is told, and the next start tries again.
 void Startup::calculateLeftOrders()
 {
     try {
-        const QList<int> calculated = calculateUncalculatedOrders(m_dm);
-        if (calculated.isEmpty())
+        const LeftOrders left = calculateUncalculatedOrders(m_dm, &TerminationRequests::pending);
+        if (left.calculated.isEmpty() || left.stopped)
             return;
         QStringList numbers;
-        for (const int pedido : calculated)
+        for (const int pedido : left.calculated)
             numbers << QString::number(pedido);
         m_ui.MostraMensagem(QStringLiteral("O SISTEMA FOI FECHADO ANTES DO CÁLCULO DO(S) PEDIDO(S) %1 - ELE(S) FOI(RAM) "
                                            "CALCULADO(S) AGORA PELOS SEUS ITENS")

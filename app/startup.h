@@ -60,6 +60,7 @@ private:
     void recoverDatabaseFiles();
     void settleInterruptedCommits();
     void storeTakenOverFigures();
+    void retypeKeptOrders();
     void calculateLeftOrders();
     // False when the system asked the program to end meanwhile.
     bool protectPasswords();

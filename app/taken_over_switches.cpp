@@ -160,7 +160,8 @@ TakenOverFigures storeFiguresOfTakenOverSwitches(TDMTab &dm)
     const std::map<int, QString> now = switchStrings(dm.DalmorQuibTransFB);
     if (before && !namesAChange(*before, now))
         before.reset();
-    FbTransaction transaction(dm.DalmorQuib);
+    // An order waiting for its calculation takes its stock as it is calculated.
+    FbTransaction transaction(dm.DalmorQuib, dm.DalmorQuibTransFB);
     if (before) {
         for (const auto &[code, switches] : *before)
             out.stored += storeFiguresForSwitches(dm, code, ManufacturerFlags(switches),

@@ -109,7 +109,7 @@ struct UpdateImportFixture {
                 }
                 // The central office keeps each order as its calculation stores it (its
                 // manufacturer has no switch on).
-                OrderRecalculation(dm).recalculateWithin({pedido, OrderCalculationSwitches{}, 0, false});
+                OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, OrderCalculationSwitches{}));
             }
             transaction.commit();
         }

@@ -1,5 +1,7 @@
 // Reading workbooks: the reader program on books of 20,000, 100,000 and 1,000,000 cells, .xlsx
-// (written by libxlsxwriter) and .xls (by Python's xlwt), and on an Excel 95 book in UTF-16 that
+// (written by libxlsxwriter) and .xls (by Python's xlwt), on 120,000 lines of text formulas its
+// judge works out (600,000 cells) and 2,000,000 distinct texts of 60 characters (both .xlsx
+// written as a program that calculates keeps them), and on an Excel 95 book in UTF-16 that
 // gives its code page in 16,000 CODEPAGE records (each once read the whole stream again), beside
 // gnumeric's ssconvert turning the same files into CSV (its twin, "_Raw"). Each reports the processor time of the process it
 // runs as its time and the most memory that process held (peak_MB). Without ssconvert (the
@@ -10,6 +12,7 @@
 #include "bench/data_size.h"
 #include "platform/spreadsheet_wire.h"
 #include "tests/platform/compound_file_writer.h"
+#include "tests/platform/generated_books.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,7 +35,10 @@ using namespace repquib;
 // Twenty columns a line: codes, descriptions, colours, quantities, prices, dates, percentages.
 constexpr int kColumns = 20;
 
-enum class Format { Xlsx, Xls };
+// Xlsx and Xls: the twenty columns below; XlsxTextFormulas: lines of a name and four text formulas
+// of it (=A, =A&"-x", =UPPER(A), =B&C) whose results the reader's judge works out and compares;
+// XlsxLongTexts: distinct texts of 60 characters, ten to a line.
+enum class Format { Xlsx, Xls, XlsxTextFormulas, XlsxLongTexts };
 
 // The text or number of a cell, as the writers below write it.
 QString cellText(int row, int column)
@@ -146,6 +152,13 @@ QByteArray codePageBook(int codePages, int names)
     return repquib::testing::compoundFile({{QStringLiteral("Book"), globals + sheet}});
 }
 
+void writeBook(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        throw std::runtime_error("the book was not written");
+}
+
 // The books, each written once when first wanted.
 class Books {
 public:
@@ -155,12 +168,18 @@ public:
         const auto found = m_paths.find(key);
         if (found != m_paths.end())
             return found->second;
-        const QString path = m_dir.filePath(QStringLiteral("livro_%1.%2").arg(cells).arg(format == Format::Xlsx ? "xlsx" : "xls"));
+        const QString path = m_dir.filePath(QStringLiteral("livro_%1_%2.%3")
+                                                .arg(int(format))
+                                                .arg(cells)
+                                                .arg(format == Format::Xls ? "xls" : "xlsx"));
         const int rows = cells / kColumns;
         if (format == Format::Xlsx)
             writeXlsx(path, rows);
-        else
+        else if (format == Format::Xls)
             writeXls(path, rows);
+        else
+            writeBook(path, format == Format::XlsxTextFormulas ? repquib::testing::textFormulasBook(cells / 5)
+                                                               : repquib::testing::longTextsBook(cells, 10));
         m_paths.emplace(key, path);
         return path;
     }
@@ -296,6 +315,10 @@ void registerPair(const char *name)
     registerPair<Format::Xls, 20000, 200>("BM_WorkbookReader_Xls_20k");
     registerPair<Format::Xls, 100000, 400>("BM_WorkbookReader_Xls_100k");
     registerPair<Format::Xls, 1000000, 800>("BM_WorkbookReader_Xls_1M");
+    // The judge of formulas' kept results: 120.000 lines of five cells, four of them formulas.
+    registerPair<Format::XlsxTextFormulas, 600000, 500>("BM_WorkbookReader_Judge_120k");
+    // The largest sheet read: 2.000.000 distinct texts of 60 characters.
+    registerPair<Format::XlsxLongTexts, 2000000, 1000>("BM_WorkbookReader_Texts_2M");
     for (const bool twin : {false, true}) {
         bench::registerBenchmark(twin ? "BM_WorkbookReader_Biff5_CodePages_16k_Raw" : "BM_WorkbookReader_Biff5_CodePages_16k",
                                  twin ? &codePagesSsconvertBench<16000, 200> : &codePagesBench<16000, 200>)

@@ -1,6 +1,7 @@
 #include "data/fb_connection.h"
 
 #include "data/commit_settlement.h"
+#include "data/database_file.h"
 #include "data/db_error.h"
 #include "data/fb_native.h"
 
@@ -139,6 +140,15 @@ void FbConnection::open()
         const QString reason = db.lastError().text();
         throw DbError(QStringLiteral("Não foi possível abrir o banco de dados %1: %2").arg(m_database, reason));
     }
+}
+
+bool FbConnection::databaseMissing() const
+{
+    // The engine's own form of the place the connection opens.
+    const QString target = isRemote()
+        ? QStringLiteral("%1/%2:%3").arg(m_server.trimmed()).arg(m_port).arg(m_database)
+        : m_database;
+    return databaseFileMissing(target, m_user, m_password);
 }
 
 void FbConnection::close()

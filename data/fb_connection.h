@@ -45,6 +45,10 @@ public:
 
     // Throws DbError naming the database when it cannot be opened.
     void open();
+    // Whether the engine answers that there is no database file where the connection points
+    // (data/database_file.h): a database that is not there, told apart from one that cannot be
+    // reached. Attaches, and detaches, once, whatever the connection holds.
+    bool databaseMissing() const;
     void close();
     bool isOpen() const;
 

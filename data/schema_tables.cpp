@@ -156,13 +156,22 @@ std::vector<TableDef> buildMainTables()
     }, {"CODIGO"}));
 
     // The clients this computer holds as its own: registered here, by any road that makes a new
-    // client, or kept by a pull from the server, which lacked them. A client without the mark is
-    // the central office's client of its code, as received from it. A row goes with its client.
+    // client. A client without the mark is the central office's client of its code, as received
+    // from it. A row goes with its client.
     TableDef cliloc = table(Main, "CLILOC", {
         i("CODIGO"),
     }, {"CODIGO"});
     cliloc.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
     t.push_back(std::move(cliloc));
+
+    // The clients without the mark above that a pull kept, the server lacking them: the central
+    // office's client the server lists later under their code is theirs only under the same name.
+    // A row goes with its client.
+    TableDef cliauscen = table(Main, "CLIAUSCEN", {
+        i("CODIGO"),
+    }, {"CODIGO"});
+    cliauscen.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
+    t.push_back(std::move(cliauscen));
 
     // Electronic invoice settings of a client.
     t.push_back(table(Main, "CLINOTFISELE", {
@@ -339,6 +348,16 @@ std::vector<TableDef> buildMainTables()
     pedcenloc.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedcenloc));
 
+    // The orders of the central office stored here under another number than the central
+    // office's, NUMEROCENTRAL, which an order of this computer held when they came: by it the
+    // next update knows them, and the central office the one made an order of this computer and
+    // sent back. A row goes with its order.
+    TableDef pedcennum = table(Main, "PEDCENNUM", {
+        i("PEDIDO"), i("NUMEROCENTRAL"),
+    }, {"PEDIDO"});
+    pedcennum.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedcennum));
+
     // The orders taken here that changed client code with their client, when an update gave its
     // code to another person or brought its person under another code: one row per order and run
     // of the moves (RODADA, counting up), from the old code to the new. An XML copy written
@@ -364,6 +383,16 @@ std::vector<TableDef> buildMainTables()
     }, {"PEDIDO"});
     pedvalrem.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedvalrem));
+
+    // The items of orders received from another computer whose pieces a load there set: they
+    // came with pieces other than their sizes add up to (orders/items_loaded_at_sender.h) and
+    // keep those pieces here, as an item an effectuated load here keeps them. A row goes with
+    // its order.
+    TableDef impcarrem = table(Main, "IMPCARREM", {
+        i("PEDIDO"), i("ITEM"),
+    }, {"PEDIDO", "ITEM"});
+    impcarrem.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(impcarrem));
 
     // Cascading discounts of an item (ITEM 999999 = pending, "*" = none).
     t.push_back(allNotNull(table(Main, "PERMUL", {
@@ -607,7 +636,8 @@ const QStringList &tablesAddedLater()
 {
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
                                     QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
-                                    QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM")};
+                                    QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
+                                    QStringLiteral("IMPCARREM"), QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN")};
     return tables;
 }
 

@@ -1,6 +1,6 @@
 #include "data/xml_packet.h"
 
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 
 #include <QDate>
 #include <QFile>

@@ -5,10 +5,16 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "exchange/central_client_match.h"
+#include "exchange/central_master_data.h"
 #include "exchange/earlier_import.h"
+#include "exchange/received_order_figures.h"
 #include "orders/central_order_mark.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_deletion.h"
 #include "orders/order_packet_rows.h"
+#include "orders/order_stock.h"
+#include "orders/switch_change_figures.h"
+#include "orders/uncalculated_order.h"
 
 #include <QHash>
 #include <QStringList>
@@ -126,16 +132,25 @@ struct CentralOrderCopy::Statements {
           orderDiscounts(local, central, QStringLiteral("PERMULFIN"), QStringLiteral("SEQ")),
           earlier(central, QStringLiteral("select first 1 PEDIDO from CAPPED where PEDIDOVENDEDOR = ? and "
                                           "(CODIGOVENDEDOR = ? or (CODIGOVENDEDOR is null and ? is null))")),
-          last(central, QStringLiteral("select max(PEDIDO) from CAPPED"))
+          last(central, QStringLiteral("select max(PEDIDO) from CAPPED")),
+          recordsLoads(!Statement(central, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"))
+                            .scalar({QStringLiteral("IMPCARREM")})
+                            .isNull())
     {
     }
 
     CopiedTable headers, items, itemDiscounts, orderDiscounts;
     Statement earlier;
     Statement last;
+    // The central database records the items a load set at their sender (a database of the
+    // order tables alone does not).
+    bool recordsLoads;
 };
 
-CentralOrderCopy::CentralOrderCopy(FbConnection &local, FbConnection &central) : m_local(local), m_central(central) {}
+CentralOrderCopy::CentralOrderCopy(FbConnection &local, FbConnection &central)
+    : m_local(local), m_central(central), m_masterData(std::make_unique<CentralMasterData>(central))
+{
+}
 
 CentralOrderCopy::~CentralOrderCopy() = default;
 
@@ -207,6 +222,17 @@ int CentralOrderCopy::earlierCopy(const LocalOrder &order)
     return statements().earlier.scalar({order.pedido, vendedor, vendedor}).toInt();
 }
 
+QString CentralOrderCopy::localRefusal(const LocalOrder &order)
+{
+    // As the item save leaves it: what its header holds is none of what its items are worth.
+    static const int valueColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"));
+    static const int piecesColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("QTDTOTAL"));
+    if (!order.items.isEmpty() && order.header.at(valueColumn).toDouble() == 0.0
+        && order.header.at(piecesColumn).toDouble() == 0.0)
+        return uncalculatedRefusal(order.pedido) + QStringLiteral(" E ENVIE DE NOVO");
+    return {};
+}
+
 void CentralOrderCopy::insertRows(const LocalOrder &order, int number, QVariantList header)
 {
     Statements &s = statements();
@@ -231,12 +257,24 @@ void CentralOrderCopy::insertRows(const LocalOrder &order, int number, QVariantL
         discount[0] = number;
         s.orderDiscounts.insert.exec(discount);
     }
+    // An item a load set here keeps its pieces there too.
+    if (s.recordsLoads)
+        recordItemsLoadedAtSender(m_central, number);
+    // By the central office's switches, from what was typed; without its master data, as worked
+    // out here.
+    if (FbConnection *master = m_masterData->connection()) {
+        if (!m_switches)
+            m_switches = std::make_unique<SwitchesInPlace>(*master);
+        storeCopiedOrderFigures(m_central, number, *m_switches);
+    }
 }
 
 CentralOrderCopy::Stored CentralOrderCopy::store(const LocalOrder &order, bool unlessCopied)
 {
     Statements &s = statements();
     static const int sellerNumberColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("PEDIDOVENDEDOR"));
+    // The central office's master data is reached, or found missing, before the order's transaction.
+    m_masterData->connection();
     for (int attempt = 1;; ++attempt) {
         try {
             FbTransaction transaction(m_central);
@@ -297,8 +335,11 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
     static const int valueColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"));
     static const int balanceColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("SALDOPEDIDO"));
     const int seller = order.header.at(sellerColumn).toInt();
+    FbConnection *master = m_masterData->connection();
+    // Its number at the central office: its own, unless it was stored here under another.
+    const int centralNumber = centralNumberOf(m_local, order.pedido);
     EarlierImports central(m_central);
-    std::optional<EarlierImport> own = central.findOwn(order.pedido, seller);
+    std::optional<EarlierImport> own = central.findOwn(centralNumber, seller);
     if (!own)
         return false;
     ReceivedOrderRows rows{order_packet_rows::columnMap(capped, order.header),
@@ -307,7 +348,9 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
                            {order.orderDiscounts.cbegin(), order.orderDiscounts.cend()}};
     for (const QList<QVariantList> &discounts : order.itemDiscounts)
         rows.itemDiscounts.insert(rows.itemDiscounts.end(), discounts.cbegin(), discounts.cend());
-    if (central.holdsSame(own->pedido, rows, EarlierImports::StoredFigures::AsSent)) {
+    const EarlierImports::StoredFigures figures =
+        master ? EarlierImports::StoredFigures::WorkedOutFromCopy : EarlierImports::StoredFigures::AsSent;
+    if (central.holdsSame(own->pedido, rows, figures)) {
         result.skipped << order.pedido; // the central office holds it so already
         return true;
     }
@@ -320,8 +363,13 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
     }
 
     // Looked at again in the transaction that replaces it: no invoice or load comes in between.
-    FbTransaction transaction(m_central);
-    own = central.findOwn(order.pedido, seller);
+    // The stock its earlier version took, in the master data, moves in the same transaction.
+    std::optional<FbTransaction> transaction;
+    if (master)
+        transaction.emplace(m_central, *master);
+    else
+        transaction.emplace(m_central);
+    own = central.findOwn(centralNumber, seller);
     if (!own)
         return false;
     if (refusal = ownRefusal(*own); !refusal.isEmpty()) {
@@ -336,7 +384,9 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
     for (const char *table : {"PERMUL", "PERMULFIN", "IMPPED", "CAPPED"})
         Statement(m_central, QStringLiteral("delete from %1 where PEDIDO = ?").arg(QLatin1String(table))).exec({own->pedido});
     insertRows(order, own->pedido, header);
-    transaction.commit();
+    if (master)
+        OrderStock(m_central, *master).retakeForNewItems(own->pedido);
+    transaction->commit();
     result.copied << CentralCopyResult::Copied{order.pedido, own->pedido};
     return true;
 }
@@ -359,6 +409,8 @@ QString CentralOrderCopy::placeUnderCentralClient(LocalOrder &order, CentralClie
 int CentralOrderCopy::copyOrder(int pedido)
 {
     LocalOrder order = localOrder(pedido);
+    if (const QString refusal = localRefusal(order); !refusal.isEmpty())
+        throw DbError(refusal);
     CentralClientMatch clients(m_local, m_central);
     if (const QString refusal = placeUnderCentralClient(order, clients); !refusal.isEmpty())
         throw DbError(refusal);
@@ -372,6 +424,10 @@ CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)
     for (int pedido : orders) {
         try {
             LocalOrder order = localOrder(pedido);
+            if (const QString refusal = localRefusal(order); !refusal.isEmpty()) {
+                result.failed << CentralCopyResult::Failed{pedido, refusal};
+                continue;
+            }
             if (const QString refusal = placeUnderCentralClient(order, clients); !refusal.isEmpty()) {
                 result.failed << CentralCopyResult::Failed{pedido, refusal};
                 continue;

@@ -11,7 +11,9 @@
 namespace repquib {
 
 class CentralClientMatch;
+class CentralMasterData;
 class FbConnection;
+class SwitchesInPlace;
 struct EarlierImport;
 
 struct CentralCopyResult {
@@ -29,10 +31,19 @@ struct CentralCopyResult {
 };
 
 // Copies orders of this computer into the central database: each order (header, items, item
-// discounts and order discounts, every column as at home) in one transaction of its own on the
-// central connection, under the next central number (the highest + 1, 1 in an empty table; taken
-// again when another sender took it first), with its local number in PEDIDOVENDEDOR. A failure
-// rolls its order back and the next orders go on. Nothing local is written.
+// discounts and order discounts, every column as at home; the items a load set recorded where the
+// central database records them, orders/items_loaded_at_sender.h) in one transaction of its own
+// on the central connection, under the next central number (the highest + 1, 1 in an empty table;
+// taken again when another sender took it first), with its local number in PEDIDOVENDEDOR. A
+// failure rolls its order back and the next orders go on. Nothing local is written.
+//
+// The central office keeps each order at the figures its own switches give it, as every
+// reception there does: in the same transaction the order is calculated from what was typed
+// (all of which the copy carries) by the switches of the central office's master data
+// (exchange/central_master_data.h), its items rewritten. A central database of order tables only
+// has no master data: its orders keep the figures worked out here. An order whose items were
+// saved since its calculation (its value and pieces 0) is refused, as a package leaves it out,
+// naming it.
 //
 // Each order goes under the central office's client that is its client's person
 // (CentralClientMatch): under the code of the same CNPJ or CPF there. One whose client the
@@ -45,7 +56,9 @@ struct CentralCopyResult {
 // its sender's and manufacturer's numbers and what its invoices moved kept. One invoiced or
 // loaded, open in an order window there, or that the user does not let go, stays as it is and
 // the order is refused, naming it; one that holds the same rows already is left as it is. When
-// the central office no longer has it, the order is copied as any other.
+// the central office no longer has it, the order is copied as any other. A replaced order that
+// had taken stock there gives it back and takes what its new items hold, in the same transaction
+// over the central office's two databases.
 class CentralOrderCopy {
 public:
     CentralOrderCopy(FbConnection &local, FbConnection &central);
@@ -69,7 +82,7 @@ public:
     CentralCopyResult copy(const QList<int> &orders);
 
     // One order; returns its central number. Throws DbError (nothing of it stays centrally), also
-    // when the central office does not have its client.
+    // when the central office does not have its client or the order awaits its calculation.
     int copyOrder(int pedido);
 
     // The central order that already holds this computer's order, 0 when none. Throws DbError.
@@ -92,7 +105,10 @@ private:
     int earlierCopy(const LocalOrder &order);
     // Stores the order in a transaction of its own; when asked, only if no earlier copy is there.
     Stored store(const LocalOrder &order, bool unlessCopied);
-    // Stores the rows of the order under that number, the header given, in the transaction open.
+    // Why the order cannot go as it is (it awaits its calculation); empty when it can.
+    static QString localRefusal(const LocalOrder &order);
+    // Stores the rows of the order under that number, the header given, in the transaction open,
+    // and its figures as the central office works them out.
     void insertRows(const LocalOrder &order, int number, QVariantList header);
     // An order of the central office made local: false when the central office no longer has
     // its own order of that number; else what became of it, in the result.
@@ -103,6 +119,8 @@ private:
     FbConnection &m_local;
     FbConnection &m_central;
     std::unique_ptr<Statements> m_statements;
+    std::unique_ptr<CentralMasterData> m_masterData;
+    std::unique_ptr<SwitchesInPlace> m_switches; // the central office's, read once each
 };
 
 } // namespace repquib

@@ -37,6 +37,11 @@ QString SendResult::withNotes(const QString &notice) const
                      + sendOrderNumbers(missing).join(QStringLiteral(", "));
     if (!withoutClient.isEmpty())
         lines << orphanOrdersNotice(withoutClient);
+    if (!numberTaken.isEmpty())
+        lines << QStringLiteral("PEDIDO(S) DA CENTRAL TORNADO(S) DESTE COMPUTADOR QUE NA CENTRAL LEVA(M) O NÚMERO DE OUTRO "
+                                "PEDIDO DESTE ENVIO, NÃO ENVIADO(S): ")
+                     + sendOrderNumbers(numberTaken).join(QStringLiteral(", "))
+                     + QStringLiteral(" - ENVIE-O(S) DE NOVO, À PARTE");
     if (!cpfClients.isEmpty())
         lines << QStringLiteral("PEDIDO(S) DE CLIENTE COM CPF: ") + sendOrderNumbers(cpfClients).join(QStringLiteral(", "))
                      + QStringLiteral(" - UMA CENTRAL QUE SÓ ACEITA CNPJ NÃO OS IMPORTA");
@@ -79,6 +84,7 @@ SendResult sendOrdersToCentral(TDMTab &dm, const QList<PackageOrder> &orders, Pa
     result.uncalculated = build.uncalculated;
     result.withoutClient = build.withoutClient;
     result.cpfClients = build.cpfClients;
+    result.numberTaken = build.numberTaken;
     if (refused) {
         for (const PackageOrder &order : build.refused)
             refused(order);

@@ -39,14 +39,17 @@ struct SendResult {
     QList<PackageOrder> uncalculated; // left out: items saved since the order's calculation
     QList<PackageOrder> withoutClient; // left out: their client was deleted, the orders kept
     QList<PackageOrder> cpfClients; // sent with a client whose tax number is a CPF
+    // left out: the central office's number it goes under is another order's of the same send
+    QList<PackageOrder> numberTaken;
     QList<PackageOverlongText> overlong; // left out: a text longer than its packet field
     QString archiveName;         // empty when every order was left out and nothing went
 
     // The closing notice: the window's own, then the orders left out for a text too long
     // (each with what to shorten), the orders not calculated since an item's save (each with
     // what to do), the orders deleted since the search, the orders whose client was deleted (with
-    // what to do to send them) and the orders that went with a CPF client, which a central office
-    // that takes only CNPJs leaves out.
+    // what to do to send them), the orders that wait for a send of their own, the central office's
+    // number they go under being another order's of this one, and the orders that went with a CPF
+    // client, which a central office that takes only CNPJs leaves out.
     QString withNotes(const QString &notice) const;
 };
 

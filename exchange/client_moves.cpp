@@ -8,6 +8,7 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "orders/order_packet_rows.h"
+#include "platform/windows1252.h"
 #include "registrations/client_origin.h"
 #include "registrations/client_record.h"
 
@@ -25,6 +26,14 @@ QString comparableName(const QString &name)
     return name.trimmed().toUpper();
 }
 
+// Whether a name received is this computer's, as it is or as the update file carries it (a
+// character its code page lacks as "?").
+bool sameName(const QString &local, const QString &received)
+{
+    const QString name = comparableName(received);
+    return comparableName(local) == name || comparableName(throughWindows1252(local)) == name;
+}
+
 // A local client as the same person is told: its number and name (and, when found by its
 // orders, those).
 struct LocalClient {
@@ -32,6 +41,7 @@ struct LocalClient {
     QString name;
     QList<int> orders;
     bool madeHere = false; // this computer's own, not the central office's client of its code
+    bool keptAbsent = false; // the central office's, kept by a pull though the server lacked it
 };
 
 // The local clients of the orders given, each with its orders among them.
@@ -41,6 +51,7 @@ QMap<int, LocalClient> clientsOfOrders(FbConnection &main, const QList<int> &ord
     if (orders.isEmpty())
         return clients;
     const QSet<int> madeHere = clientsMadeHere(main);
+    const QSet<int> keptAbsent = clientsKeptAbsent(main);
     Statement client(main, QStringLiteral("select o.CODIGOCLIENTE, c.CGC, c.NOME from CAPPED o "
                                           "join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE where o.PEDIDO = ?"));
     for (int pedido : orders) {
@@ -52,6 +63,7 @@ QMap<int, LocalClient> clientsOfOrders(FbConnection &main, const QList<int> &ord
             local.name = client.value(2).toString();
             local.orders << pedido;
             local.madeHere = madeHere.contains(codigo);
+            local.keptAbsent = keptAbsent.contains(codigo);
         }
         client.close();
     }
@@ -81,7 +93,10 @@ struct IncomingIndex {
     // The incoming client that stays and is the local one, under another code or its own; none
     // when the update does not bring it. Without a valid number on either side the code is all
     // that tells a client the central office sent: the same code is the same client, renamed or
-    // not. A client of this computer's own is the central office's only by its number.
+    // not. A client of this computer's own is the central office's only by its number. One a pull
+    // kept though the server lacked it (as a client made here before clients were marked looks)
+    // is the central office's client of its code only under the same name: the central office may
+    // have registered another person there since.
     const IncomingClient *samePerson(int codigo, const LocalClient &local) const
     {
         if (taxNumberNamesOneClient(local.taxNumber))
@@ -91,6 +106,8 @@ struct IncomingIndex {
         const IncomingClient *sameCode = staying.value(codigo);
         if (!sameCode)
             return nullptr;
+        if (local.keptAbsent)
+            return sameName(local.name, sameCode->name) ? sameCode : nullptr;
         if (!taxNumberNamesOneClient(withoutTrailingBlanks(sameCode->taxNumber)))
             return sameCode;
         return comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
@@ -213,6 +230,7 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
         return moves;
     FbConnection *ownMasterData = masterDataRows == MasterDataClientRows::Own ? &masterData : nullptr;
     const QSet<int> madeHere = clientsMadeHere(main);
+    const QSet<int> keptAbsent = clientsKeptAbsent(main);
     Statement clients(main, QStringLiteral("select CODIGO, CGC, NOME from CLIENTE order by CODIGO"));
     clients.exec();
     // What is needed to place the local clients, made when there is one, and the free codes when
@@ -234,7 +252,7 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
         const IncomingIndex &index = *found;
         const int codigo = clients.value(0).toInt();
         const LocalClient local{withoutTrailingBlanks(clients.value(1).toString()), clients.value(2).toString(), {},
-                                madeHere.contains(codigo)};
+                                madeHere.contains(codigo), keptAbsent.contains(codigo)};
         const IncomingClient *same = index.samePerson(codigo, local);
         const bool removed =
             update.effect ? update.effect->removed.contains(codigo) : same || index.brought.contains(codigo);

@@ -75,8 +75,9 @@ enum class MasterDataClientRows { Own, Central };
 // replaced by the update's. The same person is a client of the same valid CNPJ or CPF among the
 // update's clients that stay; without a valid number on this computer's side, a client the central
 // office sent is also the update's client of its code (renamed or not; of the same name when that
-// one has a valid number), while a client of this computer's own is another person than the
-// update's client of its code, whatever their names. A local client that the update brings back
+// one has a valid number, or when a pull kept it though the server lacked it), while a client of
+// this computer's own is another person than the update's client of its code, whatever their
+// names. A local client that the update brings back
 // as itself needs no move. Free codes follow the highest code that a client, a row keyed by a
 // client (in either database) or the update holds, so that no row of another waits there. Only
 // reads. Throws DbError.

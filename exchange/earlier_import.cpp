@@ -178,7 +178,14 @@ std::optional<EarlierImport> EarlierImports::findOwn(int pedido, int salesPerson
 
 bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows, StoredFigures figures)
 {
-    const bool workedOut = figures == StoredFigures::WorkedOut;
+    const auto workedOutColumns = [figures](const QString &table) {
+        switch (figures) {
+        case StoredFigures::AsSent: return QStringList();
+        case StoredFigures::WorkedOut: return receivedFigureColumns(table);
+        case StoredFigures::WorkedOutFromCopy: return copiedFigureColumns(table);
+        }
+        return QStringList();
+    };
     const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
     const std::vector<QVariantList> stored = Statements::rowsOf(m->header, capped, pedido);
     if (stored.size() != 1)
@@ -186,14 +193,13 @@ bool EarlierImports::holdsSame(int pedido, const ReceivedOrderRows &rows, Stored
     const QVariantMap header = order_packet_rows::columnMap(capped, stored.front());
     // Figures worked out by the switches of the computer that stored them are left aside: what
     // was typed makes them.
-    QStringList setAside = earlierImportOwnColumns(earlierImportPosted(header));
-    if (workedOut)
-        setAside << receivedFigureColumns(QStringLiteral("CAPPED"));
+    const QStringList setAside =
+        earlierImportOwnColumns(earlierImportPosted(header)) + workedOutColumns(QStringLiteral("CAPPED"));
     if (comparableRow(capped, header, setAside) != comparableRow(capped, rows.header, setAside))
         return false;
     const auto same = [&](Statement &select, const char *table, const std::vector<QVariantList> &received) {
         const TableDef &def = schemaTable(QLatin1String(table));
-        const QStringList figures = workedOut ? receivedFigureColumns(def.name) : QStringList();
+        const QStringList figures = workedOutColumns(def.name);
         const std::vector<QVariantList> held = Statements::rowsOf(select, def, pedido);
         return held.size() == received.size()
             && comparableRows(def, held, figures) == comparableRows(def, received, figures);

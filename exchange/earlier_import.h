@@ -61,10 +61,11 @@ public:
     // The order of this office's number that a sender's computer received from here (by an update)
     // and made its own: the order of that number of the same sales person; nothing for 0.
     std::optional<EarlierImport> findOwn(int pedido, int salesPerson);
-    // How an order's figures were stored: as they came (a copy into the central database), or
-    // worked out by the switches of the computer that stored them (an import,
-    // exchange/received_order_figures.h).
-    enum class StoredFigures { AsSent, WorkedOut };
+    // How an order's figures were stored: as they came (a copy into a central database without
+    // master data), worked out by the switches of the computer that stored them from what was
+    // typed as a package carries it (an import, exchange/received_order_figures.h), or from all
+    // that was typed, which came with it (a copy into a central database with its master data).
+    enum class StoredFigures { AsSent, WorkedOut, WorkedOutFromCopy };
     // Whether the stored order holds the rows an import would store now: every column the
     // package carries, its client included; its local numbers, posting figures (and, once
     // posted, what the posting wrote), its in-use and dispatch marks and, where they were

@@ -111,7 +111,7 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
     PackageImportResult orders;
     int unread = 0;
     QStringList skippedOrders;
-    QList<int> keptAsSent;
+    QList<int> retyped;
     for (const ReceivedArchive &archive : archives) {
         const PackageImportResult &import = archive.import;
         if (archive.fate == Fate::Failed && import.imported + import.skipped + import.failed == 0)
@@ -126,12 +126,12 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
         }
         if (!import.unfinishedCommit.isEmpty())
             skippedOrders << archive.name + QStringLiteral(": ") + import.unfinishedCommit;
-        keptAsSent << import.keptAsSent;
+        retyped << import.retyped;
     }
     lines << orders.countsLine()
                  + (unread > 0 ? QStringLiteral(" - ARQUIVOS RECUSADOS (PEDIDOS NÃO LIDOS): %1").arg(unread) : QString());
     lines << skippedOrders;
-    if (const QString kept = receivedAsSentNotice(keptAsSent); !kept.isEmpty())
+    if (const QString kept = receivedAsSentNotice(retyped); !kept.isEmpty())
         lines << kept;
 
     QStringList skipped;

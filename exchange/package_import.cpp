@@ -13,6 +13,7 @@
 #include "orders/order_numbering.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_rows_copy.h"
+#include "orders/order_stock.h"
 #include "orders/order_write.h"
 #include "platform/question_dialog.h"
 #include "registrations/client_tax_numbers.h"
@@ -202,7 +203,7 @@ struct PackageImport::ReceivedOrder {
 
     Outcome outcome = Outcome::Store;
     EarlierImport earlier; // the order it replaces
-    bool keptAsSent = false; // stored with the sender's figures: its rows lack what was typed
+    bool retyped = false; // typed anew from the sender's figures: its rows lacked what was typed
 };
 
 void ScreenImportDialog::MostraMensagem(const QString &text)
@@ -295,8 +296,8 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
             if (order.outcome == ReceivedOrder::Outcome::Skip)
                 continue;
             stored << store(package, order);
-            if (order.keptAsSent)
-                result.keptAsSent << stored.last();
+            if (order.retyped)
+                result.retyped << stored.last();
         }
         importPart(
             0, QStringLiteral("gravação"),
@@ -317,7 +318,7 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
     } catch (const ImportPartError &error) {
         // Nothing of the package stays: the transactions roll back.
         result.failure = PackageImportFailure{error.pedido, error.message()};
-        result.keptAsSent.clear();
+        result.retyped.clear();
         result.failed = orders.empty() ? package.orders.rowCount() : package.orders.rowCount() - result.skipped;
     }
     return result;
@@ -561,8 +562,12 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         }
     });
     importPart(order.pedido, QStringLiteral("cálculo"), [&] {
-        order.keptAsSent = storeReceivedOrderFigures(m_dm, PedSeqPed) == ReceivedFigures::KeptAsSent;
+        order.retyped = storeReceivedOrderFigures(m_dm, PedSeqPed) == ReceivedFigures::Retyped;
     });
+    // The earlier import it replaced may have taken stock by its calculation here: what it took
+    // becomes what the new items hold.
+    if (order.outcome == ReceivedOrder::Outcome::Replace)
+        importPart(order.pedido, QStringLiteral("estoque"), [&] { OrderStock(m_dm).retakeForNewItems(PedSeqPed); });
     return PedSeqPed;
 }
 

@@ -37,7 +37,8 @@ public:
 // manufacturer this base lacks is skipped; an order whose sender's number the same sales
 // person sent before is skipped when the earlier import holds the same rows, else the user
 // is asked and Yes puts it in the place of its earlier import (its local number, its
-// manufacturer's number and its posting figures kept); so is an order of this office that a
+// manufacturer's number and its posting figures kept; the stock its calculation here took becomes
+// what the new items hold); so is an order of this office that a
 // sales person's computer received by an update and made its own, which comes back under this
 // office's number (its sender's number kept too). An order invoiced or loaded is not replaced. Last, every order to store is stored
 // with its client, number, header (the sender's number in PEDIDOVENDEDOR, the manufacturer's

@@ -72,7 +72,7 @@ QString PackageImportResult::closingMessage() const
     }
     if (!alreadyIn.isEmpty())
         lines << QStringLiteral("JÁ ESTAVAM NA BASE OS PEDIDOS: ") + alreadyIn.join(QStringLiteral(", "));
-    if (const QString kept = receivedAsSentNotice(keptAsSent); !kept.isEmpty())
+    if (const QString kept = receivedAsSentNotice(retyped); !kept.isEmpty())
         lines << kept;
     if (!unfinishedCommit.isEmpty())
         lines << unfinishedCommit;

@@ -45,7 +45,7 @@ struct PackageImportResult {
     std::optional<PackageImportFailure> failure;
     QList<int> orders; // the local numbers of the orders stored, in package order
     // Those of them whose rows lack what was typed: stored with the sender's figures.
-    QList<int> keptAsSent;
+    QList<int> retyped;
     // 1 when the user was asked about an order imported before, whatever the answer.
     int ImpOk = 0;
     // The orders were stored, but their commit was cut short once both databases accepted it:

@@ -285,6 +285,23 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     const int cnpjRep = q.orderRecord.field(QStringLiteral("CnpjRep"));
     const int cnpjCli = q.orderRecord.field(QStringLiteral("CNPJCli"));
     const int pedidoVendedor = q.orderRecord.field(QStringLiteral("PEDIDOVENDEDOR"));
+    const std::array<int, 4> orderNumberFields{
+        q.orderRecord.field(QStringLiteral("PEDIDO")), q.orderDiscountRecord.field(QStringLiteral("PEDIDO")),
+        q.itemRecord.field(QStringLiteral("PEDIDO")), q.itemDiscountRecord.field(QStringLiteral("PEDIDO"))};
+
+    // The number each order goes under: its own. One of the central office's made an order of
+    // this computer goes under the central office's number, by which the central office finds
+    // the order it replaces, though it was stored here under another; when another order of the
+    // batch goes under that number, it waits for a batch of its own.
+    QHash<int, int> packetNumber;
+    QHash<int, int> ordersUnder;
+    for (const PackageOrder &wanted : orders) {
+        const int number = isCentralOrderMadeLocal(m_dm.DalmorQuib, wanted.pedido)
+            ? centralNumberOf(m_dm.DalmorQuib, wanted.pedido)
+            : wanted.pedido;
+        packetNumber.insert(wanted.pedido, number);
+        ++ordersUnder[number];
+    }
 
     RowsByKey orderRows, clientRows, manufacturerRows, orderDiscountRows, itemRows, itemDiscountRows;
     for (qsizetype start = 0; start < orders.size(); start += kBatch) {
@@ -304,6 +321,11 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
         itemDiscountRows.index(q.itemDiscounts, QStringLiteral("PEDIDO"), QStringLiteral("SEQ"));
 
         for (const PackageOrder &wanted : batch) {
+            const int number = packetNumber.value(wanted.pedido);
+            if (number != wanted.pedido && ordersUnder.value(number) > 1) {
+                build.numberTaken << wanted;
+                continue;
+            }
             const std::vector<int> &orderRow = orderRows.rows(wanted.pedido);
             if (orderRow.empty()) {
                 build.missing << wanted; // deleted since it was listed
@@ -357,7 +379,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
             // order of this computer carries the central office's number there, its own number
             // too, by which the central office finds the order it replaces.
             if (isCentralOrderMadeLocal(m_dm.DalmorQuib, wanted.pedido))
-                order[pedidoVendedor] = wanted.pedido;
+                order[pedidoVendedor] = number;
             findOverlongTexts(Packet::Orders, q.orderRecord.fields(), order, wanted.pedido, build.overlong);
             build.contents.orders.rows.push_back(std::move(order));
 
@@ -388,6 +410,16 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                     findOverlongTexts(Packet::ItemDiscounts, q.itemDiscountRecord.fields(), record, wanted.pedido,
                                       build.overlong);
                     build.contents.itemDiscounts.rows.push_back(std::move(record));
+                }
+            }
+            if (number != wanted.pedido) {
+                const std::array<std::vector<QVariantList> *, 4> records{
+                    &build.contents.orders.rows, &build.contents.orderDiscounts.rows, &build.contents.items.rows,
+                    &build.contents.itemDiscounts.rows};
+                for (std::size_t packet = 0; packet < records.size(); ++packet) {
+                    std::vector<QVariantList> &rows = *records[packet];
+                    for (std::size_t row = written[packet + 1]; row < rows.size(); ++row)
+                        rows[row][orderNumberFields[packet]] = number;
                 }
             }
             if (build.overlong.size() > overlongBefore) {

@@ -35,6 +35,9 @@ struct PackageBuild {
     QList<PackageOrder> uncalculated; // left out: items saved since the order's calculation
     QList<PackageOrder> withoutClient; // left out: their client was deleted, the orders kept
     QList<PackageOrder> cpfClients; // written, with a client whose tax number is a CPF
+    // Left out: an order of the central office made this computer's, stored here under another
+    // number than the central office's, which another order of the batch goes under.
+    QList<PackageOrder> numberTaken;
     QList<PackageOverlongText> overlong; // left out: texts longer than their field (each order's)
 };
 

@@ -371,6 +371,11 @@ void TRepFor001::MostraMensagem(const QString &text)
     repquib::MostraMensagem(text);
 }
 
+void TRepFor001::MostraMensagemAteFechar(const QString &text)
+{
+    repquib::MostraMensagem(text, NoticeStay::UntilClosed);
+}
+
 void TRepFor001::showError(const QString &text)
 {
     // Until the system is up, a start-up that fails again the same way at a later

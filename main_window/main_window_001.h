@@ -97,6 +97,7 @@ protected:
 private:
     // StartupUi, ExitReminderHost, ProxyUpdateHost, UpdateReceptionHost
     void MostraMensagem(const QString &text) override;
+    void MostraMensagemAteFechar(const QString &text) override;
     bool Confirma(const QString &question) override;
     void EscondePainelGeral() override;
     UpdateReception updateReception();

@@ -5,8 +5,9 @@
 #include "orders/cascade_discount.h"
 #include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
-#include "orders/order_switches.h"
+#include "orders/order_recalculation.h"
 #include "orders/posted_items.h"
+#include "orders/uncalculated_order.h"
 
 #include <map>
 #include <tuple>
@@ -58,8 +59,7 @@ OrderCalculationSwitches ItemListPricing::orderSwitches()
     const std::optional<int> manufacturer = headerManufacturer();
     if (!manufacturer)
         return {};
-    const QString flags = loadManufacturerFlags(m_dm, *manufacturer);
-    return {manufacturerSwitchChecked(flags, ManufacturerSwitch::IncItens), countsTypedPriceWithTaxes(flags)};
+    return calculationSwitches(loadManufacturerFlags(m_dm, *manufacturer));
 }
 
 ItemListRecalculation ItemListPricing::recalculateWithin()
@@ -113,6 +113,8 @@ ItemListRecalculation ItemListPricing::recalculateWithin()
         write.exec({cascadeText(steps, CascadeTextStyle::Blanks).left(90), line.unitPrice, line.lineTotal,
                     item.quantity, m_pedido, item.item});
     }
+    // The items hold the list's prices now, not the order's calculation.
+    markUncalculated(m_dm.DalmorQuib, m_pedido);
     return result;
 }
 

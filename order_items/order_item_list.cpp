@@ -4,7 +4,11 @@
 #include "data/statement.h"
 #include "orders/loaded_items.h"
 #include "orders/money_text.h"
+#include "orders/order_calculation.h"
+#include "orders/order_write.h"
 #include "orders/posted_items.h"
+#include "orders/switch_change_figures.h"
+#include "orders/uncalculated_order.h"
 
 #include <QStringList>
 
@@ -44,6 +48,12 @@ const QStringList &numberColumns()
                                      QStringLiteral("PRECOUNITARIO"), QStringLiteral("SUBTRI"),
                                      QStringLiteral("IPIPER"), QStringLiteral("VALDES")};
     return columns;
+}
+
+// A column that names the item for people without entering its figures.
+bool describesOnly(const QString &column)
+{
+    return column == QLatin1String("DESCRICAO") || column == QLatin1String("COMPLEMENTO");
 }
 
 bool isRateColumn(const QString &column)
@@ -132,7 +142,10 @@ double OrderItemList::sumQuantity(int item)
     // An item a load carried keeps the quantity loaded, which its sizes do not describe.
     if (loadedItems(m_dm.DalmorQuib, m_pedido).contains(item))
         return 0;
-    return storeSizeSum(item);
+    FbTransaction transaction(m_dm.DalmorQuib);
+    const double sum = storeSizeSum(item);
+    transaction.commit();
+    return sum;
 }
 
 double OrderItemList::storeSizeSum(int item)
@@ -152,9 +165,11 @@ double OrderItemList::storeSizeSum(int item)
     const bool stored = roundMoney(row.number(kSizeSlots)) == sum;
     row.close();
     // An order with a posting keeps its items' quantities as they were posted.
-    if (sum != 0 && !stored && postedItemsRefusal(m_dm.DalmorQuib, m_pedido).isEmpty())
+    if (sum != 0 && !stored && postedItemsRefusal(m_dm.DalmorQuib, m_pedido).isEmpty()) {
         Statement(m_dm.DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = ? where ITEM = ? and PEDIDO = ?"))
             .exec({sum, item, m_pedido});
+        markUncalculated(m_dm.DalmorQuib, m_pedido);
+    }
     return sum;
 }
 
@@ -200,8 +215,18 @@ void OrderItemList::deleteStep(const PerMulRow &row)
 
 void OrderItemList::deleteAllSteps()
 {
+    FbTransaction transaction(m_dm.DalmorQuib);
+    deleteAllStepsWithin();
+    transaction.commit();
+}
+
+void OrderItemList::deleteAllStepsWithin()
+{
     refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
-    Statement(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ?")).exec({m_pedido});
+    Statement remove(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ?"));
+    remove.exec({m_pedido});
+    if (remove.rowsAffected() > 0)
+        markUncalculated(m_dm.DalmorQuib, m_pedido);
 }
 
 void OrderItemList::deleteItemWithin(const ListedItem &item)
@@ -213,21 +238,38 @@ void OrderItemList::deleteItemWithin(const ListedItem &item)
         .exec({m_pedido, item.fornecedor, item.classe, item.seqUsuario, item.cor, item.seq});
 }
 
+void OrderItemList::settleDeletion()
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    if (!Statement(main, QStringLiteral("select first 1 ITEM from IMPPED where PEDIDO = ?")).scalar({m_pedido}).isNull()) {
+        markUncalculated(main, m_pedido);
+        return;
+    }
+    const QVariant manufacturer =
+        Statement(main, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?")).scalar({m_pedido});
+    // An order without a manufacturer counts with no switch on.
+    const ManufacturerFlags switches =
+        manufacturer.isNull() ? ManufacturerFlags() : switchesInPlace(m_dm.DalmorQuibTransFB, manufacturer.toInt());
+    calculateWithStockWithin(m_dm, RecalculationInput::ofOrder(m_pedido, calculationSwitches(switches.text())));
+}
+
 void OrderItemList::deleteItem(const ListedItem &item)
 {
-    FbTransaction transaction(m_dm.DalmorQuib);
+    OrderWrite write(m_dm);
     refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     deleteItemWithin(item);
-    transaction.commit();
+    settleDeletion();
+    write.commit();
 }
 
 void OrderItemList::deleteAllItems()
 {
-    FbTransaction transaction(m_dm.DalmorQuib);
+    OrderWrite write(m_dm);
     refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     for (const ListedItem &item : items())
         deleteItemWithin(item);
-    transaction.commit();
+    settleDeletion();
+    write.commit();
 }
 
 ItemListRecalculation OrderItemList::applyTemplate(TemplateMode mode)
@@ -238,7 +280,7 @@ ItemListRecalculation OrderItemList::applyTemplate(TemplateMode mode)
     FbTransaction transaction(m_dm.DalmorQuib);
     refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     if (mode == TemplateMode::AllItems)
-        deleteAllSteps();
+        deleteAllStepsWithin();
     for (const ListedItem &item : items()) {
         if (mode == TemplateMode::ItemsWithout && !itemSteps(item).empty())
             continue;
@@ -272,14 +314,19 @@ bool OrderItemList::updateCell(int item, const QString &column, const QString &t
     } else {
         return false;
     }
+    FbTransaction transaction(m_dm.DalmorQuib);
     refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
     // The column name comes from the list above, never from the user.
     Statement(m_dm.DalmorQuib, QStringLiteral("update IMPPED set %1 = ? where PEDIDO = ? and ITEM = ?").arg(column))
         .exec({value, m_pedido, item});
+    // What the order's figures come from changed; its description did not.
+    if (!describesOnly(column))
+        markUncalculated(m_dm.DalmorQuib, m_pedido);
     // A size typed on an item a load carried says what goes from then on: its quantity
     // follows its sizes at once, as it follows them on any other item when the row is left.
     if (isSizeColumn(column) && loadedItems(m_dm.DalmorQuib, m_pedido).contains(item))
         storeSizeSum(item);
+    transaction.commit();
     return true;
 }
 

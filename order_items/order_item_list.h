@@ -50,7 +50,11 @@ enum class TemplateMode {
 // cascade steps of an item, the discount template, deleting items, and the
 // cells typed into the list. An order with a posting keeps its items: each change
 // throws PostedItemsRefusal (orders/posted_items.h), and the sum of the sizes is not
-// written into it.
+// written into it. Each change of what the order's figures come from (items, their pieces,
+// prices, discounts, rates and product and colour, the steps) leaves the order waiting for its
+// calculation in the same transaction (orders/uncalculated_order.h), as an item's save does; an
+// order left without items holds at once what it comes to without them (its discount in value
+// taken off nothing) and gives back the stock they took.
 class OrderItemList {
 public:
     OrderItemList(TDMTab &dm, int pedido);
@@ -80,7 +84,8 @@ public:
     // Deletes every step of the order, in one transaction.
     void deleteAllSteps();
 
-    // Deletes an item and the steps of its product and colour, in one transaction.
+    // Deletes an item and the steps of its product and colour, in one transaction over both
+    // databases.
     void deleteItem(const ListedItem &item);
     void deleteAllItems();
 
@@ -102,7 +107,11 @@ private:
     // has no posting; returns the sum.
     double storeSizeSum(int item);
     void insertStep(const ListedItem &item, double percent);
+    void deleteAllStepsWithin();
     void deleteItemWithin(const ListedItem &item);
+    // After items were deleted: the order waits for its calculation, or, left without items, is
+    // worked out at once with its stock given back.
+    void settleDeletion();
 
     TDMTab &m_dm;
     int m_pedido;

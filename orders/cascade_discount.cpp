@@ -5,6 +5,7 @@
 #include "data/mem_dataset.h"
 #include "data/statement.h"
 #include "orders/posted_items.h"
+#include "orders/uncalculated_order.h"
 
 #include <algorithm>
 
@@ -103,23 +104,51 @@ void CascadeDiscounts::insertPerMul(int item, const QString &product, const QStr
     insert.exec({m_pedido, item, product, colour, seq, percent});
 }
 
-void CascadeDiscounts::addItemPercent(const QString &productText, const QString &colourText, double percent)
+bool CascadeDiscounts::reachesSavedItem(const QString &product, const QString &colour)
+{
+    Statement items(m_dm.DalmorQuib, QStringLiteral("select PRODUTO, COR from IMPPED where PEDIDO = ?"));
+    items.exec({m_pedido});
+    // The engine compares texts without their trailing blanks.
+    const auto key = [](const QVariant &value) {
+        QString text = value.toString();
+        while (text.endsWith(QLatin1Char(' ')))
+            text.chop(1);
+        return text;
+    };
+    while (items.next()) {
+        if (cascadeProductKey(key(items.value(0))) == key(product) && cascadeColourKey(key(items.value(1))) == key(colour))
+            return true;
+    }
+    return false;
+}
+
+bool CascadeDiscounts::addItemPercent(const QString &productText, const QString &colourText, double percent)
 {
     const QString product = cascadeProductKey(productText);
     const QString colour = cascadeColourKey(colourText);
     FbTransaction transaction(m_dm.DalmorQuib);
     insertPerMul(kPendingItem, product, colour, nextItemSeq(product, colour, false), percent);
+    const bool reached = reachesSavedItem(product, colour);
+    if (reached)
+        markUncalculated(m_dm.DalmorQuib, m_pedido);
     transaction.commit();
+    return reached;
 }
 
-void CascadeDiscounts::deleteItemRow(const PerMulRow &row)
+bool CascadeDiscounts::deleteItemRow(const PerMulRow &row)
 {
+    FbTransaction transaction(m_dm.DalmorQuib);
     // A saved item's step is part of the item.
     if (row.item != kPendingItem)
         refuseChangeOfPostedItems(m_dm.DalmorQuib, row.pedido);
     Statement remove(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ? and ITEM = ? "
                                                      "and PRODUTO = ? and COR = ? and SEQ = ?"));
     remove.exec({row.pedido, row.item, row.produto, row.cor, row.seq});
+    const bool reached = remove.rowsAffected() > 0 && reachesSavedItem(row.produto, row.cor);
+    if (reached)
+        markUncalculated(m_dm.DalmorQuib, row.pedido);
+    transaction.commit();
+    return reached;
 }
 
 std::vector<SeqPercent> CascadeDiscounts::orderRows()
@@ -138,13 +167,19 @@ void CascadeDiscounts::addOrderPercent(double percent)
                         .scalar({m_pedido})
                         .toInt() + 1;
     Statement(m_dm.DalmorQuib, QStringLiteral("insert into PERMULFIN values (?, ?, ?)")).exec({m_pedido, seq, percent});
+    markUncalculated(m_dm.DalmorQuib, m_pedido);
     transaction.commit();
 }
 
 void CascadeDiscounts::deleteOrderRow(int seq)
 {
+    FbTransaction transaction(m_dm.DalmorQuib);
     refuseChangeOfPostedItems(m_dm.DalmorQuib, m_pedido);
-    Statement(m_dm.DalmorQuib, QStringLiteral("delete from PERMULFIN where PEDIDO = ? and SEQ = ?")).exec({m_pedido, seq});
+    Statement remove(m_dm.DalmorQuib, QStringLiteral("delete from PERMULFIN where PEDIDO = ? and SEQ = ?"));
+    remove.exec({m_pedido, seq});
+    if (remove.rowsAffected() > 0)
+        markUncalculated(m_dm.DalmorQuib, m_pedido);
+    transaction.commit();
 }
 
 std::vector<SeqPercent> CascadeDiscounts::templateRows()
@@ -177,10 +212,23 @@ bool CascadeDiscounts::templateHasRows()
     return Statement(m_dm.DalmorLocalFB, QStringLiteral("select count(*) from PERMULTEM")).scalar().toInt() > 0;
 }
 
-void CascadeDiscounts::clearPending()
+bool CascadeDiscounts::clearPending()
 {
+    FbTransaction transaction(m_dm.DalmorQuib);
+    bool reached = false;
+    {
+        Statement pending(m_dm.DalmorQuib, QStringLiteral("select distinct PRODUTO, COR from PERMUL where PEDIDO = ? "
+                                                          "and ITEM = ?"));
+        pending.exec({m_pedido, kPendingItem});
+        while (pending.next() && !reached)
+            reached = reachesSavedItem(pending.value(0).toString(), pending.value(1).toString());
+    }
     Statement(m_dm.DalmorQuib, QStringLiteral("delete from PERMUL where PEDIDO = ? and ITEM = ?"))
         .exec({m_pedido, kPendingItem});
+    if (reached)
+        markUncalculated(m_dm.DalmorQuib, m_pedido);
+    transaction.commit();
+    return reached;
 }
 
 ItemCascades CascadeDiscounts::cascadesFor(const QString &productText, const QString &colourText,

@@ -40,16 +40,21 @@ struct SeqPercent {
 // The three discount cascades of the order entry: per item and colour (PERMUL),
 // per order (PERMULFIN) and the computer's template for new items (PERMULTEM). A step of a
 // saved item or of the order is not changed on an order with a posting: that throws
-// PostedItemsRefusal (orders/posted_items.h).
+// PostedItemsRefusal (orders/posted_items.h). A change of a cascade that reaches a saved item
+// (the order's, or an item's: its product and colour's rows, pending ones included, count for
+// the item saved under them) leaves the order waiting for its calculation, in the same
+// transaction (orders/uncalculated_order.h).
 class CascadeDiscounts {
 public:
     CascadeDiscounts(TDMTab &dm, int pedido);
 
     // Rows of one product and colour of the order, pending and saved, by SEQ.
     std::vector<PerMulRow> itemRows(const QString &productText, const QString &colourText);
-    // Adds a pending row after the last of that product and colour.
-    void addItemPercent(const QString &productText, const QString &colourText, double percent);
-    void deleteItemRow(const PerMulRow &row);
+    // Adds a pending row after the last of that product and colour. Returns whether it reaches a
+    // saved item.
+    bool addItemPercent(const QString &productText, const QString &colourText, double percent);
+    // Returns whether the row reached a saved item.
+    bool deleteItemRow(const PerMulRow &row);
 
     std::vector<SeqPercent> orderRows();
     void addOrderPercent(double percent);
@@ -62,8 +67,9 @@ public:
     bool templateHasRows();
 
     // Deletes the order's pending rows: the item they were typed for was
-    // abandoned, so they must not reach a later item.
-    void clearPending();
+    // abandoned, so they must not reach a later item. Returns whether one of them reached a saved
+    // item.
+    bool clearPending();
 
     // The cascades that apply to one product and colour of the order; the rows of
     // the product and colour they were read from (itemRows()) go to `rows` if given.
@@ -86,6 +92,8 @@ public:
     void copyPendingToItem(const QString &productText, const QString &colourText, int item);
 
 private:
+    // Whether rows of the product and colour keys reach an item saved under them.
+    bool reachesSavedItem(const QString &product, const QString &colour);
     int nextItemSeq(const QString &product, const QString &colour, bool savedOnly);
     void insertPerMul(int item, const QString &product, const QString &colour, int seq, double percent);
 

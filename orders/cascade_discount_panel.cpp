@@ -115,7 +115,9 @@ void CascadeDiscountPanel::Button25Click()
 void CascadeDiscountPanel::addItemStep(double percent)
 {
     const ItemUnderEntry entry = item();
-    CascadeDiscounts(m_dm, entry.pedido).addItemPercent(entry.product, entry.colour, percent);
+    const bool reachedSavedItem = CascadeDiscounts(m_dm, entry.pedido).addItemPercent(entry.product, entry.colour, percent);
+    if (reachedSavedItem && savedItemStepsChanged)
+        savedItemStepsChanged();
     if (const QString notice = sentDiscountColourNotice(entry.colour); !notice.isEmpty())
         MostraMensagem(notice);
     if (itemStepsPending)
@@ -139,8 +141,9 @@ void CascadeDiscountPanel::deleteItemStep(int row)
     if (row < 0 || row >= static_cast<int>(m_itemRows.size()))
         return;
     const PerMulRow step = m_itemRows[static_cast<size_t>(row)];
+    bool reachedSavedItem = false;
     try {
-        CascadeDiscounts(m_dm, step.pedido).deleteItemRow(step);
+        reachedSavedItem = CascadeDiscounts(m_dm, step.pedido).deleteItemRow(step);
     } catch (const PostedItemsRefusal &refusal) {
         MostraMensagem(refusal.message());
         return;
@@ -150,8 +153,8 @@ void CascadeDiscountPanel::deleteItemStep(int row)
     reopenList();
     if (m_itemRows.empty() && itemStepsPending)
         itemStepsPending(false);
-    if (step.item != kPendingItem && storedStepDeleted)
-        storedStepDeleted();
+    if (reachedSavedItem && savedItemStepsChanged)
+        savedItemStepsChanged();
     if (calculateItem)
         calculateItem();
 }

@@ -58,8 +58,8 @@ public:
     std::function<void()> calculateItem;
     // The item has steps typed and not yet saved (true), or its list is empty (false).
     std::function<void(bool pending)> itemStepsPending;
-    // A step of a saved item went: the stored order waits for its calculation.
-    std::function<void()> storedStepDeleted;
+    // A step that reaches a saved item came or went: the stored order waits for its calculation.
+    std::function<void()> savedItemStepsChanged;
     std::function<void()> templateChanged;
     std::function<void(Mode mode)> left;
     std::function<void(int key)> keyTyped;

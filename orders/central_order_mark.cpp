@@ -15,6 +15,23 @@ void markOrdersFromCentral(FbConnection &main, const QList<int> &orders)
     }
 }
 
+void recordCentralNumber(FbConnection &main, int pedido, int centralNumber)
+{
+    if (pedido == centralNumber)
+        Statement(main, QStringLiteral("delete from PEDCENNUM where PEDIDO = ?")).exec({pedido});
+    else
+        Statement(main, QStringLiteral("update or insert into PEDCENNUM (PEDIDO, NUMEROCENTRAL) values (?, ?) "
+                                       "matching (PEDIDO)"))
+            .exec({pedido, centralNumber});
+}
+
+int centralNumberOf(FbConnection &main, int pedido)
+{
+    const QVariant recorded =
+        Statement(main, QStringLiteral("select NUMEROCENTRAL from PEDCENNUM where PEDIDO = ?")).scalar({pedido});
+    return recorded.isNull() ? pedido : recorded.toInt();
+}
+
 void markEveryOrderFromCentral(FbConnection &main)
 {
     Statement(main, QStringLiteral("insert into PEDCEN (PEDIDO) select c.PEDIDO from CAPPED c "
@@ -51,7 +68,9 @@ bool isCentralOrderMadeLocal(FbConnection &main, int pedido)
 
 CentralOrderMarks centralOrderMarks(FbConnection &main, int pedido)
 {
-    return {isOrderFromCentral(main, pedido), isCentralOrderMadeLocal(main, pedido)};
+    const QVariant recorded =
+        Statement(main, QStringLiteral("select NUMEROCENTRAL from PEDCENNUM where PEDIDO = ?")).scalar({pedido});
+    return {isOrderFromCentral(main, pedido), isCentralOrderMadeLocal(main, pedido), recorded.toInt()};
 }
 
 void restoreCentralOrderMarks(FbConnection &main, int pedido, const CentralOrderMarks &marks)
@@ -60,6 +79,8 @@ void restoreCentralOrderMarks(FbConnection &main, int pedido, const CentralOrder
         Statement(main, QStringLiteral("update or insert into PEDCEN (PEDIDO) values (?) matching (PEDIDO)")).exec({pedido});
     if (marks.madeLocal)
         Statement(main, QStringLiteral("update or insert into PEDCENLOC (PEDIDO) values (?) matching (PEDIDO)")).exec({pedido});
+    if (marks.centralNumber != 0)
+        recordCentralNumber(main, pedido, marks.centralNumber);
 }
 
 QString centralOrderChangedQuestion()

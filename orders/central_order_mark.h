@@ -20,6 +20,16 @@ class FbConnection;
 // Marks the orders (of the main database) as received from the central office; an order marked
 // already stays so. Throws DbError.
 void markOrdersFromCentral(FbConnection &main, const QList<int> &orders);
+
+// An order of the central office stored here under another number than the central office's,
+// whose number an order of this computer held (PEDCENNUM): by the central office's number it is
+// known to the next update and, made an order of this computer, to the central office. The
+// number stays with the order; an order stored under the central office's own number has none.
+// Throws DbError.
+void recordCentralNumber(FbConnection &main, int pedido, int centralNumber);
+// The central office's number of one of its orders held here (made local or not): the number
+// recorded for it, else its own. Throws DbError.
+int centralNumberOf(FbConnection &main, int pedido);
 // Marks every order of the main database: after a general update all of them are the central
 // office's, none made local. Throws DbError.
 void markEveryOrderFromCentral(FbConnection &main);
@@ -45,6 +55,7 @@ bool isCentralOrderMadeLocal(FbConnection &main, int pedido);
 struct CentralOrderMarks {
     bool fromCentral = false; // PEDCEN
     bool madeLocal = false;   // PEDCENLOC
+    int centralNumber = 0;    // PEDCENNUM; 0 for none
 };
 // Throws DbError.
 CentralOrderMarks centralOrderMarks(FbConnection &main, int pedido);

@@ -7,7 +7,6 @@
 #include "orders/money_text.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_items.h"
-#include "orders/sender_figures.h"
 
 #include <algorithm>
 
@@ -174,8 +173,6 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     // An order with a posting keeps the items it was posted with.
     if (const QString refusal = postedItemsRefusal(m_dm.DalmorQuib, entry.pedido); !refusal.isEmpty())
         return refused(result, refusal, ItemField::CodDaFabrica);
-    // Its figures are worked out from its items from now on, not kept as a sender stored them.
-    forgetSenderFigures(m_dm.DalmorQuib, entry.pedido);
     // The same product and colour once in the order: checked under that lock, so a
     // second writer cannot add it between the check and the insert.
     if (!entry.noProductCheck && !entry.changeExisting && alreadyInOrder(entry, colour))
@@ -186,8 +183,15 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     const ItemCascades cascades = discounts.cascadesFor(entry.codDaFabrica, entry.corP, &itemRows);
     if (!cascades.itemHasOwn)
         itemRows = discounts.storeTemplateAsPending(entry.codDaFabrica, entry.corP);
-    result.price = calculateItemPrice({price, entry.quantity, valueDiscount, discountPercent, ipiRate, stRate,
-                                       entry.withoutIpi, entry.withoutSt, entry.discountOnItems},
+    result.price = calculateItemPrice({.price = price,
+                                       .quantity = entry.quantity,
+                                       .valueDiscountPerUnit = valueDiscount,
+                                       .discountPercent = discountPercent,
+                                       .ipiRate = ipiRate,
+                                       .stRate = stRate,
+                                       .withoutIpi = entry.withoutIpi,
+                                       .withoutSt = entry.withoutSt,
+                                       .discountOnItems = entry.discountOnItems},
                                       cascades);
 
     bool update = false;
@@ -230,7 +234,10 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     std::copy(entry.sizes.begin(), entry.sizes.end(), stored.sizes);
     const std::vector<double> &steps = cascades.itemHasOwn ? cascades.item : cascades.templ;
     const RecalculatedItem provisional =
-        recalculateItem(stored, steps, cascades.order, {entry.discountOnItems, entry.typedPriceWithTaxes});
+        recalculateItem(stored, steps, cascades.order,
+                        {.discountOnItems = entry.discountOnItems,
+                         .typedPriceWithTaxes = entry.typedPriceWithTaxes,
+                         .fourDecimalLines = false});
     const double lineTotal = moneyTimes(provisional.unitPrice, entry.quantity);
 
     const int desWidth = impped.column(QStringLiteral("DES"))->size;

@@ -17,6 +17,15 @@ constexpr int kDeliveryIsProgramming = 19;
 
 } // namespace
 
+OrderTotals calculateWithStockWithin(TDMTab &dm, const RecalculationInput &input)
+{
+    const OrderTotals totals = OrderRecalculation(dm).recalculateWithin(input);
+    OrderStock stock(dm);
+    stock.EstornaEstoquePedido(input.pedido);
+    stock.BaixaEstoquePedido(input.pedido);
+    return totals;
+}
+
 QDate typedDate(const QString &text)
 {
     return QDate::fromString(text.trimmed(), QStringLiteral("dd/MM/yyyy"));
@@ -42,16 +51,13 @@ CalculationResult OrderCalculation::CalPedIDOClick(const CalculationRequest &req
     const int pedido = request.recalculation.pedido;
     {
         OrderWrite write(m_dm);
-        result.totals = OrderRecalculation(m_dm).recalculateWithin(request.recalculation);
+        result.totals = calculateWithStockWithin(m_dm, request.recalculation);
         if (ManufacturerFlags(request.parEmp).isOn(kDeliveryIsProgramming)) {
             const QDate date = typedDate(request.dataEntregaD);
             // A delivery date that is empty or does not convert programs nothing.
             if (date.isValid())
                 result.programmed = OrderProgramming(m_dm).GravaProgramacaoPedido(pedido, date);
         }
-        OrderStock stock(m_dm);
-        stock.EstornaEstoquePedido(pedido);
-        stock.BaixaEstoquePedido(pedido);
         write.commit();
     }
     result.done = true;

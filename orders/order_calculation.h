@@ -45,6 +45,12 @@ private:
     QString m_copyFolder;
 };
 
+// The order's figures worked out and stored by the input's switches, and the stock its earlier
+// calculation took given back and its items' stock taken out, as "Calculo do pedido" does, inside
+// the transactions the caller holds on both databases (OrderWrite). An order with a posting keeps
+// its figures (orders/order_recalculation.h). Throws DbError.
+OrderTotals calculateWithStockWithin(TDMTab &dm, const RecalculationInput &input);
+
 // A date typed in one of the order window's date fields; invalid when it does not convert.
 QDate typedDate(const QString &text);
 

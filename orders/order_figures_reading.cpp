@@ -4,7 +4,6 @@
 #include "data/statement.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
-#include "orders/sender_figures.h"
 
 namespace repquib {
 
@@ -40,8 +39,7 @@ OrderFigures workOutOrderFigures(FbConnection &main, int pedido, const Manufactu
 OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
 {
     OrderFigures figures = workOutOrderFigures(main, pedido, orderSwitches(main, pedido, flags));
-    if (!keepPostedFigures(main, pedido, figures))
-        keepStoredSenderFigures(main, pedido, figures);
+    keepPostedFigures(main, pedido, figures);
     return figures;
 }
 

@@ -11,8 +11,7 @@ class ManufacturerFlags;
 // in value and stored total from the main database, its switches from its manufacturer's
 // string; an order with a posting keeps the value, discount and taxes it was posted with
 // (orders/posted_figures.h), and its lines are read by the switches it was posted under where it
-// keeps them (orders/posted_switches.h); one received without what was typed keeps the figures
-// the sender stored (orders/sender_figures.h). Throws DbError.
+// keeps them (orders/posted_switches.h). Throws DbError.
 OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags);
 
 // The same as its rows give them by the switches given, whether it has a posting or not.

@@ -5,6 +5,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "data/table_rows.h"
+#include "orders/uncalculated_order.h"
 
 #include <QVariantMap>
 
@@ -159,6 +160,18 @@ bool OrderHeaderStore::manufacturerRemark(int codRep, QString &remark)
     const QVariant text = q.value(QStringLiteral("OBSERVACAO"));
     remark = text.typeId() == QMetaType::QByteArray ? QString::fromUtf8(text.toByteArray()) : text.toString();
     return true;
+}
+
+void OrderHeaderStore::storeOrderValueDiscount(int pedido, double value)
+{
+    FbConnection &main = m_dm.DalmorQuib;
+    FbTransaction transaction(main);
+    Statement store(main, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ? "
+                                         "and VALDESDIG is distinct from cast(? as numeric(18, 4))"));
+    store.exec({value, pedido, value});
+    if (store.rowsAffected() > 0)
+        markUncalculated(main, pedido);
+    transaction.commit();
 }
 
 } // namespace repquib

@@ -56,6 +56,11 @@ public:
     // no value otherwise. Throws DbError.
     bool manufacturerRemark(int codRep, QString &remark);
 
+    // The discount in value on the whole order ("Desc.em valor" of the final screen), stored as
+    // its field is left. Another value than the one stored leaves an order with items waiting for
+    // its calculation (orders/uncalculated_order.h), in the same transaction. Throws DbError.
+    void storeOrderValueDiscount(int pedido, double value);
+
     static constexpr int kAttempts = 25;
 
 private:

@@ -3,7 +3,7 @@
 #include "data/column_widths.h"
 #include "data/db_error.h"
 #include "data/schema.h"
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 #include "data/xml_packet.h"
 #include "orders/money_text.h"
 

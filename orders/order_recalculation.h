@@ -1,11 +1,15 @@
 #pragma once
 
 #include "orders/cascade_rule.h"
+#include "orders/order_working_out.h"
 
 #include <QString>
 
+#include <optional>
+
 namespace repquib {
 
+class FbConnection;
 class TDMTab;
 
 // The switches of the order's manufacturer (its ManufacturerFlags string) that the
@@ -15,33 +19,26 @@ OrderCalculationSwitches calculationSwitches(const QString &parEmp);
 struct RecalculationInput {
     int pedido = 0;
     OrderCalculationSwitches switches;
-    double orderValueDiscount = 0; // "Desc.em valor" of the whole order
-    // The order was read as one without a posting in the caller's transaction: its posting is
-    // not looked for again.
-    bool knownUnposted = false;
-    // An item without a discount in value per unit (VALDES empty or 0: the packages and copies
-    // do not carry it) takes as one what lies between the unit price these switches give it and the one
-    // stored, and is stored with it: for the switches the stored prices were worked out under.
-    // A stored price above what was typed takes one below 0, and unitPricesAsStored is false.
-    bool valueDiscountsFromStoredPrices = false;
+    // "Desc.em valor" of the whole order as the order window holds it; the header's when none is
+    // given.
+    std::optional<double> orderValueDiscount;
     // The items keep their sizes as they came, an empty one empty (an order received from
     // elsewhere); otherwise an empty size is stored as 0.
     bool sizesAsStored = false;
+
+    // The order calculated by those switches with what its header holds: its discount in value as
+    // stored, an empty size stored as 0.
+    static RecalculationInput ofOrder(int pedido, const OrderCalculationSwitches &switches)
+    {
+        return {.pedido = pedido, .switches = switches, .orderValueDiscount = std::nullopt, .sizesAsStored = false};
+    }
 };
 
-// The order's totals as its figures give them (orders/order_figures): the value, discount
-// and taxes to the cent, as the order window shows them and every printout prints them.
-struct OrderTotals {
-    double valorPedido = 0;
-    double totIpi = 0;
-    double totSubTri = 0;
-    double totDes = 0;
-    double qtdTotal = 0;
-    QString desMul; // the order cascade, "10% 5% "
-    // Every item's unit price as it stood before the calculation is the one the calculation
-    // gives it (within what a price sent as a single-precision number can lose).
-    bool unitPricesAsStored = true;
-};
+// The full calculation of an order of the main database given (another office's, reached over
+// TCP, as well as this computer's): every item rewritten, the totals stored, inside the
+// transaction the caller holds there; an order with a posting keeps its items and the figures it
+// was posted with. Throws DbError.
+OrderTotals recalculateOrderWithin(FbConnection &main, const RecalculationInput &input);
 
 // Recomputes an order from its stored items and its two cascades.
 class OrderRecalculation {

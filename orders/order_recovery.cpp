@@ -10,6 +10,8 @@
 #include "orders/order_client_moves.h"
 #include "orders/order_in_use.h"
 #include "orders/order_packet_rows.h"
+#include "orders/order_stock.h"
+#include "orders/order_write.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
 #include "orders/switch_change_figures.h"
@@ -144,7 +146,7 @@ void OrderRecovery::recover(const QString &headerPath)
         recoveryRows(orderDiscountPacket, files->orderDiscounts, pedido, order_packet_rows::orderDiscount);
 
     FbConnection &main = m_dm.DalmorQuib;
-    FbTransaction transaction(main);
+    OrderWrite write(m_dm);
     if (Statement(main, QStringLiteral("select SEL from CAPPED where PEDIDO = ?")).scalar({pedido}).toString()
         == OrderInUseMark::kInUse)
         throw OrderRecoveryError(inUseMessage(pedido));
@@ -181,7 +183,9 @@ void OrderRecovery::recover(const QString &headerPath)
     if (postedSwitches && hasPosting(main, pedido))
         keepPostedSwitches(main, pedido, *postedSwitches);
     storeFiguresBySwitchesInPlace(m_dm, pedido);
-    transaction.commit();
+    // The stock it took by its last calculation becomes what the items put back hold.
+    OrderStock(m_dm).retakeForNewItems(pedido);
+    write.commit();
 }
 
 } // namespace repquib

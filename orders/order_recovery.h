@@ -37,7 +37,9 @@ public:
 // the order's header, items, item discounts and order discounts are deleted and written
 // again from the copy in one transaction, so that any failure leaves the order as it was.
 // Without a posting, the order is then stored by the switches in place (the copy may have been
-// written under others); with one, it keeps the switches it was posted under.
+// written under others); with one, it keeps the switches it was posted under. The stock it took
+// by its calculation becomes what the items put back hold, in the same transaction over both
+// databases.
 // An order open in an order window (its in-use mark) is refused.
 class OrderRecovery {
 public:

@@ -6,7 +6,7 @@
 #include "data/schema.h"
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
-#include "orders/order_figures_store.h"
+#include "orders/order_recalculation.h"
 #include "orders/order_numbering.h"
 #include "orders/order_write.h"
 
@@ -215,8 +215,12 @@ void OrderRowsCopy::writeNewOrder(NewHeader &header, int codRep, std::optional<I
         copyOrderDiscounts(header.source, header.pedido);
         if (items)
             copyItems(header.source, header.pedido, *items);
-        // The new order's own lines make its figures: it carries no discount in value.
-        storeOrderFigures(m_dm.DalmorQuib, header.pedido, readManufacturerFlags(m_dm, codRep));
+        // The new order is worked out from what its items hold as typed, by its manufacturer's
+        // switches; it carries no discount in value. One made without items keeps the totals it
+        // took.
+        if (items)
+            OrderRecalculation(m_dm).recalculateWithin(
+                RecalculationInput::ofOrder(header.pedido, calculationSwitches(readManufacturerFlags(m_dm, codRep).text())));
         write.commit();
     } catch (const DbError &error) {
         // A commit cut short keeps the order (now or at the next start): its number stays taken.

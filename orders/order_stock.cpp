@@ -19,9 +19,11 @@ const QString kStockUpdate = QStringLiteral(
 
 } // namespace
 
+OrderStock::OrderStock(TDMTab &dm) : OrderStock(dm.DalmorQuib, dm.DalmorQuibTransFB) {}
+
 void OrderStock::BaixaEstoquePedido(int pedido)
 {
-    FbConnection &main = m_dm.DalmorQuib;
+    FbConnection &main = m_main;
     struct Line {
         QVariant linha, classe, seqUsuario, produto;
         double quantity = 0;
@@ -43,7 +45,7 @@ void OrderStock::BaixaEstoquePedido(int pedido)
     // The loading of orders and the reception of remote orders write movements too.
     NumberedInsert insert(main, QStringLiteral("MOVESTS"),
                           QStringLiteral("insert into MovEstS values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"));
-    Statement stock(m_dm.DalmorQuibTransFB, kStockUpdate);
+    Statement stock(m_masterData, kStockUpdate);
     const QDate today = QDate::currentDate();
     for (const Line &line : lines) {
         insert.insert({line.linha, line.classe, line.seqUsuario, line.produto, today, line.quantity, line.value,
@@ -54,7 +56,7 @@ void OrderStock::BaixaEstoquePedido(int pedido)
 
 void OrderStock::EstornaEstoquePedido(int pedido)
 {
-    FbConnection &main = m_dm.DalmorQuib;
+    FbConnection &main = m_main;
     Statement movements(main, QStringLiteral("select CODLINHA, CODCLASSE, SEQUSUARIO, PRODUTO, QTDSAIDA "
                                              "from MOVESTS where PEDIDO = ? order by ID"));
     movements.exec({pedido});
@@ -66,13 +68,24 @@ void OrderStock::EstornaEstoquePedido(int pedido)
     if (giveBack.empty())
         return;
 
-    Statement stock(m_dm.DalmorQuibTransFB, kStockUpdate);
+    Statement stock(m_masterData, kStockUpdate);
     for (const QVariantList &values : giveBack)
         stock.exec(values);
     Statement remove(main, QStringLiteral("delete from MOVESTS where PEDIDO = ?"));
     remove.exec({pedido});
     if (remove.rowsAffected() != static_cast<int>(giveBack.size()))
         throw DbError(QStringLiteral("Os movimentos de estoque do pedido %1 não puderam ser removidos.").arg(pedido));
+}
+
+bool OrderStock::retakeForNewItems(int pedido)
+{
+    const bool taken =
+        !Statement(m_main, QStringLiteral("select first 1 ID from MOVESTS where PEDIDO = ?")).scalar({pedido}).isNull();
+    if (!taken)
+        return false;
+    EstornaEstoquePedido(pedido);
+    BaixaEstoquePedido(pedido);
+    return true;
 }
 
 } // namespace repquib

@@ -35,7 +35,7 @@ void TRepForDet037::bindDiscounts()
         CalculaItem();
     };
     TelaPerMul->itemStepsPending = [this](bool pending) { m_item->ConPerMul = pending ? 1 : 0; };
-    TelaPerMul->storedStepDeleted = [this] { SitPed = 999; };
+    TelaPerMul->savedItemStepsChanged = [this] { SitPed = 999; };
     TelaPerMul->templateChanged = [this] { MarcaPerMulTem(); };
     TelaPerMul->left = [this](CascadeDiscountPanel::Mode mode) {
         focusField(mode == CascadeDiscountPanel::Mode::Item ? m_items->Desconto : m_items->COD_DA_FABRICA);

@@ -4,6 +4,8 @@
 // price fields, the price and discount fields and the item calculation.
 #include "orders/order_window_037.h"
 
+#include "orders/order_header_store.h"
+
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/statement.h"
@@ -13,6 +15,7 @@
 #include "orders/item_save.h"
 #include "orders/money_text.h"
 #include "orders/order_field_keys.h"
+#include "orders/order_header_store.h"
 #include "orders/order_item_state.h"
 #include "orders/order_loading.h"
 #include "orders/order_switches.h"
@@ -450,7 +453,7 @@ void TRepForDet037::VALDESDIGExit()
     }
     int pedido = 0;
     readPedido(pedido);
-    Statement(dm().DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({*value, pedido});
+    OrderHeaderStore(dm()).storeOrderValueDiscount(pedido, *value);
     field->setText(formatAmount(*value));
 }
 

@@ -255,7 +255,9 @@ void TRepForDet037::LimpaPerMulPendente()
     if (!readPedido(pedido))
         return;
     try {
-        CascadeDiscounts(dm(), pedido).clearPending();
+        // Rows typed for a product and colour saved before counted for that item.
+        if (CascadeDiscounts(dm(), pedido).clearPending())
+            SitPed = 999;
     } catch (const DbError &) {
         // Rows that could not go now go at the next item or when the window closes.
     }

@@ -153,11 +153,10 @@ void TRepForDet037::RecalculaTotalItens()
     int pedido = 0;
     readPedido(pedido);
     try {
-        RecalculationInput input;
-        input.pedido = pedido;
-        input.switches = calculationSwitches(ParEmp);
-        input.orderValueDiscount = orderValueDiscount();
-        const OrderTotals totals = OrderRecalculation(dm()).runningTotal(input);
+        const OrderTotals totals = OrderRecalculation(dm()).runningTotal({.pedido = pedido,
+                                                                          .switches = calculationSwitches(ParEmp),
+                                                                          .orderValueDiscount = orderValueDiscount(),
+                                                                          .sizesAsStored = false});
         m_items->TotPedItem->setText(formatCurrency(totals.valorPedido));
     } catch (const DbError &error) {
         showErrorDialog(error.message());

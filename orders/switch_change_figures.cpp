@@ -3,17 +3,18 @@
 #include "data/dmtab.h"
 #include "data/option_flags.h"
 #include "data/statement.h"
-#include "orders/money_text.h"
-#include "orders/order_figures_store.h"
+#include "orders/order_calculation.h"
+#include "orders/order_in_use.h"
+#include "orders/items_loaded_at_sender.h"
 #include "orders/order_recalculation.h"
+#include "orders/order_working_out.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
-#include "orders/sender_figures.h"
+#include "orders/sent_order_typing.h"
+#include "orders/typed_order.h"
+#include "orders/uncalculated_order.h"
+#include "orders/worked_out_store.h"
 
-#include <cmath>
-#include <vector>
-#include <optional>
-#include <utility>
 #include <vector>
 
 namespace repquib {
@@ -26,96 +27,56 @@ bool pricesChange(const ManufacturerFlags &before, const ManufacturerFlags &afte
         || before.valuedAtTypedPrices() != after.valuedAtTypedPrices();
 }
 
-// An order that holds figures worked out from its items and has no posting, as the condition on
+// An order worked out from its items, or waiting for it, without a posting, as the condition on
 // the header row `c`. One typed with its total only keeps it.
-QString storedUnpostedCondition()
+QString unpostedWithItemsCondition()
 {
-    return QStringLiteral("(coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) "
-                          "and exists (select 1 from IMPPED i where i.PEDIDO = c.PEDIDO) and not %1")
+    return QStringLiteral("exists (select 1 from IMPPED i where i.PEDIDO = c.PEDIDO) and not %1")
         .arg(hasPostingCondition(QStringLiteral("c")));
 }
 
-// The manufacturer's orders to store again, each with its discount in value, which its
-// calculation takes off. One that keeps the sender's figures has no lines to work them out from.
-std::vector<std::pair<int, double>> ordersToStore(FbConnection &main, int manufacturer)
+// An order to work out again: one waiting for its calculation takes its stock as the calculation
+// does, and one another running program holds in that state waits for its user's calculation.
+struct OrderToStore {
+    int pedido = 0;
+    bool uncalculated = false;
+    bool heldElsewhere = false;
+};
+
+// The manufacturer's orders to work out again.
+std::vector<OrderToStore> ordersToStore(FbConnection &main, int manufacturer)
 {
-    std::vector<std::pair<int, double>> orders;
-    Statement select(main, QStringLiteral("select c.PEDIDO, c.VALDESDIG from CAPPED c where c.CODIGOFORNECEDOR = ? "
-                                          "and %1 and not %2 order by c.PEDIDO")
-                               .arg(storedUnpostedCondition(), keepsSenderFiguresCondition(QStringLiteral("c"))));
+    std::vector<OrderToStore> orders;
+    Statement select(main, QStringLiteral("select c.PEDIDO, case when %2 then 1 else 0 end, "
+                                          "case when %2 and %3 then 1 else 0 end "
+                                          "from CAPPED c where c.CODIGOFORNECEDOR = ? and %1 order by c.PEDIDO")
+                               .arg(unpostedWithItemsCondition(), uncalculatedCondition(QStringLiteral("c")),
+                                    heldElsewhereCondition(QStringLiteral("c"))));
     select.exec({manufacturer});
     while (select.next())
-        orders.emplace_back(select.value(0).toInt(), select.number(1));
+        orders.push_back({.pedido = select.value(0).toInt(),
+                          .uncalculated = select.value(1).toInt() == 1,
+                          .heldElsewhere = select.value(2).toInt() == 1});
     return orders;
 }
 
-void calculate(TDMTab &dm, const std::vector<std::pair<int, double>> &orders, const ManufacturerFlags &now)
+// Returns how many orders were worked out.
+int calculate(TDMTab &dm, const std::vector<OrderToStore> &orders, const ManufacturerFlags &now)
 {
     OrderRecalculation calculation(dm);
     const OrderCalculationSwitches switches = calculationSwitches(now.text());
-    for (const auto &[pedido, valueDiscount] : orders)
-        calculation.recalculateWithin({pedido, switches, valueDiscount, true});
-}
-
-// Pieces are no figure the sender priced: an item sent without its pieces counts its sizes, as
-// the calculation counts them, and a line total it left empty is those pieces at its unit price;
-// the order counts its items' pieces, as it shows them.
-void keepSenderPieces(FbConnection &main, int pedido)
-{
-    QStringList sizes;
-    for (int size = 1; size <= 15; ++size)
-        sizes << QStringLiteral("coalesce(T%1, 0)").arg(size);
-    struct Filled {
-        int item;
-        double pieces;
-        double total;
-    };
-    std::vector<Filled> filled;
-    Statement empty(main, QStringLiteral("select ITEM, %1, PRECOUNITARIO, PRECOTOTAL from IMPPED "
-                                         "where PEDIDO = ? and coalesce(QTDTOTAL, 0) = 0")
-                              .arg(sizes.join(QStringLiteral(" + "))));
-    empty.exec({pedido});
-    while (empty.next()) {
-        const double pieces = roundMoney(empty.number(1));
-        const double total = empty.number(3) != 0 ? empty.number(3) : moneyTimes(empty.number(2), pieces);
-        filled.push_back({empty.value(0).toInt(), pieces, total});
+    int stored = 0;
+    for (const OrderToStore &order : orders) {
+        if (order.heldElsewhere)
+            continue;
+        const RecalculationInput input = RecalculationInput::ofOrder(order.pedido, switches);
+        if (order.uncalculated)
+            calculateWithStockWithin(dm, input);
+        else
+            calculation.recalculateWithin(input);
+        ++stored;
     }
-    empty.close();
-    Statement store(main, QStringLiteral("update IMPPED set QTDTOTAL = ?, PRECOTOTAL = ? where PEDIDO = ? and ITEM = ?"));
-    for (const auto &[item, pieces, total] : filled)
-        store.exec({pieces, total, pedido, item});
-    Statement(main, QStringLiteral("update CAPPED set QTDTOTAL = (select coalesce(sum(i.QTDTOTAL), 0) from IMPPED i "
-                                   "where i.PEDIDO = ?) where PEDIDO = ?"))
-        .exec({pedido, pedido});
-}
-
-// The switches the sender worked the order's unit prices and total out under: the first of the
-// settings a sender may have (how the cascade and the taxes count, and the decimals of the line
-// totals; this computer's first) under which what its rows hold as typed (typed prices,
-// discounts, cascades, taxes, the order's discount in value) gives each stored unit price and the
-// total the sender stored, an item without a discount in value per unit taking the one that lies
-// between them. None when what was typed does not give them: a typed price that did not travel, a
-// unit price above what was typed, a total its lines do not make.
-std::optional<OrderCalculationSwitches> senderSwitches(OrderRecalculation &calculation, int pedido,
-                                                       double valueDiscount, double sentTotal,
-                                                       const OrderCalculationSwitches &here)
-{
-    std::vector<std::pair<bool, bool>> pricings{{here.discountOnItems, here.typedPriceWithTaxes}};
-    for (const std::pair<bool, bool> &pricing : {std::pair{false, false}, std::pair{true, false}, std::pair{false, true}}) {
-        if (pricing != pricings.front())
-            pricings.push_back(pricing);
-    }
-    for (const bool fourDecimals : {here.fourDecimalLines, !here.fourDecimalLines}) {
-        for (const auto &[onItems, typedWithTaxes] : pricings) {
-            const OrderCalculationSwitches sender{onItems, typedWithTaxes, fourDecimals};
-            RecalculationInput input{pedido, sender, valueDiscount, true};
-            input.valueDiscountsFromStoredPrices = true;
-            const OrderTotals sent = calculation.runningTotal(input);
-            if (sent.unitPricesAsStored && std::fabs(sent.valorPedido - sentTotal) <= 0.01 + std::fabs(sentTotal) * 2.5e-7)
-                return sender;
-        }
-    }
-    return std::nullopt;
+    return stored;
 }
 
 } // namespace
@@ -140,23 +101,14 @@ int storeFiguresForSwitches(TDMTab &dm, int manufacturer, const ManufacturerFlag
     FbConnection &main = dm.DalmorQuib;
     keepSwitchesOfPostedOrders(main, manufacturer, before);
     forgetSwitchesOfUnpostedOrders(main, manufacturer);
-    const std::vector<std::pair<int, double>> orders = ordersToStore(main, manufacturer);
-    if (pricesChange(before, after)) {
-        calculate(dm, orders, after);
-    } else {
-        for (const auto &order : orders)
-            storeOrderFigures(main, order.first, after);
-    }
-    return static_cast<int>(orders.size());
+    return calculate(dm, ordersToStore(main, manufacturer), after);
 }
 
 int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now)
 {
     FbConnection &main = dm.DalmorQuib;
     forgetSwitchesOfUnpostedOrders(main, manufacturer);
-    const std::vector<std::pair<int, double>> orders = ordersToStore(main, manufacturer);
-    calculate(dm, orders, now);
-    return static_cast<int>(orders.size());
+    return calculate(dm, ordersToStore(main, manufacturer), now);
 }
 
 const ManufacturerFlags &SwitchesInPlace::of(int manufacturer)
@@ -176,40 +128,28 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
 {
     FbConnection &main = dm.DalmorQuib;
-    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG, c.VALORPEDIDO from CAPPED c "
-                                         "where c.PEDIDO = ? and %1")
-                              .arg(storedUnpostedCondition()));
+    // An item a load set at the sender keeps its pieces here, whatever becomes of the figures.
+    recordItemsLoadedAtSender(main, pedido);
+    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALORPEDIDO from CAPPED c where c.PEDIDO = ? "
+                                         "and (coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) and %1")
+                              .arg(unpostedWithItemsCondition()));
     order.exec({pedido});
     if (!order.next())
         return ReceivedFigures::NotStored;
     // An order without a manufacturer counts with no switch on.
     const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
-    const double valueDiscount = order.number(1);
-    const double sentTotal = order.number(2);
+    const double sentTotal = order.number(1);
     order.close();
-    // Received again, it is worked out anew.
-    forgetSenderFigures(main, pedido);
-    OrderRecalculation calculation(dm);
+    // What was typed, made whole from what the sender stored, then worked out by this computer's
+    // switches.
+    const TypedOrder received = readTypedOrder(main, pedido);
     const OrderCalculationSwitches here = calculationSwitches(now.text());
-    const std::optional<OrderCalculationSwitches> sender =
-        senderSwitches(calculation, pedido, valueDiscount, sentTotal, here);
-    if (!sender) {
-        // Its rows as they came, header and items: what the sender stored is what it shows and
-        // prints.
-        keepSenderPieces(main, pedido);
-        keepSenderFigures(main, pedido);
-        return ReceivedFigures::KeptAsSent;
-    }
-    // The discounts in value per unit that did not travel, as the sender's switches leave them,
-    // are stored with the items; then the order is worked out by this computer's.
-    RecalculationInput asSent{pedido, *sender, valueDiscount, true};
-    asSent.valueDiscountsFromStoredPrices = true;
-    asSent.sizesAsStored = true;
-    calculation.recalculateWithin(asSent);
-    RecalculationInput byHere{pedido, here, valueDiscount, true};
-    byHere.sizesAsStored = true;
-    calculation.recalculateWithin(byHere);
-    return ReceivedFigures::Calculated;
+    const SentTyping typing = typingOfSentOrder(received, sentFiguresOf(received, sentTotal), here);
+    storeSentTyping(main, received, typing);
+    const WorkedOutOrder worked = workOutOrder(typing.typed, here);
+    storeWorkedOutItems(main, typing.typed, worked, true);
+    storeWorkedOutHeader(main, pedido, worked.totals);
+    return typing.retyped ? ReceivedFigures::Retyped : ReceivedFigures::Calculated;
 }
 
 bool storeFiguresOnceUnposted(TDMTab &dm, int pedido)
@@ -218,7 +158,7 @@ bool storeFiguresOnceUnposted(TDMTab &dm, int pedido)
     const std::optional<QString> kept = postedSwitchesOf(main, pedido);
     if (!kept)
         return false;
-    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALDESDIG from CAPPED c where c.PEDIDO = ? "
+    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR from CAPPED c where c.PEDIDO = ? "
                                          "and not %1")
                               .arg(hasPostingCondition(QStringLiteral("c"))));
     order.exec({pedido});
@@ -226,17 +166,10 @@ bool storeFiguresOnceUnposted(TDMTab &dm, int pedido)
         return false;
     const ManufacturerFlags now =
         order.isNull(0) ? ManufacturerFlags() : switchesInPlace(dm.DalmorQuibTransFB, order.value(0).toInt());
-    const double valueDiscount = order.number(1);
     order.close();
     forgetPostedSwitches(main, pedido);
-    // One that keeps the sender's figures has no lines to work them out from.
-    if (keepsSenderFigures(main, pedido))
-        return false;
     // As the switch change it missed would have stored it.
-    if (pricesChange(ManufacturerFlags(*kept), now))
-        calculate(dm, {{pedido, valueDiscount}}, now);
-    else
-        storeOrderFigures(main, pedido, now);
+    OrderRecalculation(dm).recalculateWithin(RecalculationInput::ofOrder(pedido, calculationSwitches(now.text())));
     return true;
 }
 

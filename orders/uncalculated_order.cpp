@@ -2,6 +2,7 @@
 
 #include "data/fb_connection.h"
 #include "data/statement.h"
+#include "orders/posted_figures.h"
 
 namespace repquib {
 
@@ -25,6 +26,15 @@ QString uncalculatedRefusal(int pedido)
     return QStringLiteral("O PEDIDO %1 NÃO FOI CALCULADO - ABRA-O NA INCLUSÃO DE PEDIDOS E CLIQUE EM "
                           "\"CALCULO DO PEDIDO\"")
         .arg(pedido);
+}
+
+bool markUncalculated(FbConnection &main, int pedido)
+{
+    Statement mark(main, QStringLiteral("update CAPPED c set c.VALORPEDIDO = 0, c.QTDTOTAL = 0 where c.PEDIDO = ? "
+                                        "and exists (select 1 from IMPPED i where i.PEDIDO = c.PEDIDO) and not %1")
+                             .arg(hasPostingCondition(QStringLiteral("c"))));
+    mark.exec({pedido});
+    return mark.rowsAffected() > 0;
 }
 
 } // namespace repquib

@@ -21,4 +21,10 @@ bool isUncalculated(FbConnection &main, int pedido);
 // What a road that cannot take an uncalculated order says of it.
 QString uncalculatedRefusal(int pedido);
 
+// Leaves the order waiting for its calculation, as an item's save leaves it: its value and pieces
+// at 0, inside the transaction the caller holds for the change of its items or cascades that
+// makes its stored figures none of its own. An order without items, or with a posting (whose
+// figures stay as posted), is left as it is. Returns whether it was marked. Throws DbError.
+bool markUncalculated(FbConnection &main, int pedido);
+
 } // namespace repquib

@@ -2,6 +2,8 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace repquib {
 
 class SwitchesInPlace;
@@ -14,10 +16,20 @@ class TDMTab;
 // caller's. Returns whether it was calculated. Throws DbError.
 bool calculateIfUncalculatedWithin(TDMTab &dm, int pedido, SwitchesInPlace &switches);
 
-// Every uncalculated order without a posting (the program ended between an item's save and the
-// calculation), each calculated as above and its stock taken as the calculation takes it, each in
-// a write of its own over both databases. Returns the orders calculated, in number order. Throws
-// DbError; the orders calculated before it keep their calculation.
-QList<int> calculateUncalculatedOrders(TDMTab &dm);
+// What became of the orders left uncalculated.
+struct LeftOrders {
+    QList<int> calculated; // in number order
+    bool stopped = false;  // the caller asked to stop before all were calculated
+};
+
+// Every uncalculated order without a posting (the program ended between an item's save or a change
+// of its items or cascades and the calculation), each calculated as above with its stock given
+// back and taken again as the calculation does, in writes over both databases of a fraction of a
+// second each (what a write calculated is kept whole or not at all).
+// An order another running program holds (orders/order_in_use.h) is left alone: its user is
+// between a change and the calculation. `stop`, when given, is asked before each order; once it
+// says so, the orders left wait for the next time. Throws DbError; the orders calculated before
+// it keep their calculation.
+LeftOrders calculateUncalculatedOrders(TDMTab &dm, const std::function<bool()> &stop = {});
 
 } // namespace repquib

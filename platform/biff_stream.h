@@ -13,6 +13,7 @@ namespace repquib {
 enum BiffRecordType : quint16 {
     kBiffFormula = 0x0006,
     kBiffEof = 0x000A,
+    kBiffExternSheet = 0x0017,
     kBiffDateMode = 0x0022,
     kBiffWriteAccess = 0x005C,
     kBiffFilePass = 0x002F,
@@ -24,6 +25,7 @@ enum BiffRecordType : quint16 {
     kBiffXf = 0x00E0,
     kBiffSst = 0x00FC,
     kBiffLabelSst = 0x00FD,
+    kBiffSupBook = 0x01AE,
     kBiffDimensions = 0x0200,
     kBiffNumber = 0x0203,
     kBiffLabel = 0x0204,

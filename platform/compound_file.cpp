@@ -52,11 +52,16 @@ CompoundFile::CompoundFile(const QByteArray &file) : m_file(file)
         for (qsizetype at = 0; at < m_sectorSize; at += 4)
             m_fat.push_back(u32At(data, at));
     }
-    // The table marks its own sectors as such: a sector listed as one of its own that it does not
-    // mark so (the list out of its order, or another sector in a place of it) shows a list whose
-    // entries would send chains to the wrong sectors.
-    for (const quint32 sector : fatSectors)
-        refuseUnless(sector < m_fat.size() && m_fat[sector] == kFatSector, SpreadsheetRefusal::Damaged);
+    // The table's own sectors sit where its list says, in order: the sectors it marks as its own,
+    // from the first, are the list's. A list out of its order (two of its entries swapped, both
+    // the table's sectors), or another sector in a place of one, would send chains through the
+    // wrong sectors: the table read in another order than it was written.
+    std::vector<quint32> marked;
+    for (quint32 sector = 0; sector < std::min<std::size_t>(m_fat.size(), std::size_t(m_sectorCount)); ++sector) {
+        if (m_fat[sector] == kFatSector)
+            marked.push_back(sector);
+    }
+    refuseUnless(marked == fatSectors, SpreadsheetRefusal::Damaged);
     m_directory = chain(u32At(file, 0x30));
     const QByteArray miniFat = chain(u32At(file, 0x3C));
     for (qsizetype at = 0; at + 4 <= miniFat.size(); at += 4)

@@ -17,6 +17,12 @@ void refuseUnless(bool condition, SpreadsheetRefusal why)
         throw SpreadsheetRefused{why};
 }
 
+void refuseUnless(bool condition, SpreadsheetLimit limit)
+{
+    if (!condition)
+        throw SpreadsheetRefused{SpreadsheetRefusal::TooLarge, {}, {}, spreadsheetLimitName(limit)};
+}
+
 quint16 u16At(QByteArrayView bytes, qsizetype at)
 {
     refuseUnless(at >= 0 && at + 2 <= bytes.size(), SpreadsheetRefusal::Damaged);
@@ -40,11 +46,13 @@ void SheetRowBuffer::put(long long row, long long column, QString text)
 {
     // A NUL is no character of a cell's text: texts read in the wrong encoding hold them.
     refuseUnless(row >= 0 && column >= 0 && !text.contains(QChar(0)), SpreadsheetRefusal::Damaged);
-    if (text.isEmpty())
-        return;
-    const SheetSize reach{std::max(m_reach.rows, row + 1), std::max(m_reach.columns, column + 1)};
-    refuseUnless(withinSpreadsheetCaps(reach.rows, reach.columns), SpreadsheetRefusal::TooLarge);
-    m_reach = reach;
+    // An empty text shows nothing and makes the sheet no larger, but it is the cell's text: one
+    // given another as well does not hold together.
+    if (!text.isEmpty()) {
+        const SheetSize reach{std::max(m_reach.rows, row + 1), std::max(m_reach.columns, column + 1)};
+        refuseUnless(withinSpreadsheetCaps(reach.rows, reach.columns), SpreadsheetLimit::Cells);
+        m_reach = reach;
+    }
     if (row != m_row) {
         flush();
         m_row = row;
@@ -57,7 +65,7 @@ SheetSize SheetRowBuffer::finish(SheetSize atLeast)
     flush();
     refuseUnless(!m_twoTexts, SpreadsheetRefusal::Damaged);
     const SheetSize size{std::max(m_reach.rows, atLeast.rows), std::max(m_reach.columns, atLeast.columns)};
-    refuseUnless(withinSpreadsheetCaps(size.rows, size.columns), SpreadsheetRefusal::TooLarge);
+    refuseUnless(withinSpreadsheetCaps(size.rows, size.columns), SpreadsheetLimit::Cells);
     return size;
 }
 
@@ -71,10 +79,10 @@ void SheetRowBuffer::flush()
     const auto byColumn = [](const auto &a, const auto &b) { return a.first < b.first; };
     if (!std::is_sorted(m_cells.begin(), m_cells.end(), byColumn)) // as the writers mostly keep them
         std::sort(m_cells.begin(), m_cells.end(), byColumn);
-    long long first = m_cells.front().first;
+    std::optional<long long> first; // of the run of texts handed on
     m_run.clear();
     m_hashes.clear();
-    long long heldFrom = first; // the run of neighbouring cells that hold something
+    long long heldFrom = m_cells.front().first; // the run of neighbouring cells given a text
     const auto handRun = [this, &heldFrom]() {
         if (!m_hashes.empty())
             m_handed.add(m_row, heldFrom, m_hashes);
@@ -95,17 +103,21 @@ void SheetRowBuffer::flush()
         if (m_hashes.empty())
             heldFrom = column;
         m_hashes.push_back(hash);
-        const long long next = first + static_cast<long long>(m_run.size());
-        if (column - next > kLongestGap) {
-            m_sink.cells(m_row, first, m_run);
+        if (text.isEmpty()) // noted, not shown
+            continue;
+        if (first && column - (*first + static_cast<long long>(m_run.size())) > kLongestGap) {
+            m_sink.cells(m_row, *first, m_run);
             m_run.clear();
             first = column;
         }
-        for (long long c = first + static_cast<long long>(m_run.size()); c < column; ++c)
+        if (!first)
+            first = column;
+        for (long long c = *first + static_cast<long long>(m_run.size()); c < column; ++c)
             m_run.emplace_back();
         m_run.push_back(std::move(text));
     }
-    m_sink.cells(m_row, first, m_run);
+    if (first)
+        m_sink.cells(m_row, *first, m_run);
     handRun();
     m_cells.clear();
 }

@@ -19,6 +19,8 @@ namespace repquib {
 
 // Throws SpreadsheetRefused for that reason when the condition does not hold.
 void refuseUnless(bool condition, SpreadsheetRefusal why);
+// Throws SpreadsheetRefused (TooLarge, naming the limit) when the sheet passes it.
+void refuseUnless(bool condition, SpreadsheetLimit limit);
 
 // Little-endian numbers of a binary file; a number that lies past the end is damage.
 quint16 u16At(QByteArrayView bytes, qsizetype at);
@@ -54,10 +56,11 @@ private:
 };
 
 // The cells of the line a parser is on, handed to the sink in runs when it goes on to another
-// line. Only cells that hold something count: an empty one neither shows nor makes the sheet
-// larger. Throws SpreadsheetRefused: TooLarge as soon as a cell lies beyond the caps; Damaged
-// for a text that holds a NUL, and at the end for a cell given two texts (a line may come back,
-// and some writers write a cell again with the same text; records that cross do not).
+// line. Only cells that hold something show: an empty one neither shows nor makes the sheet
+// larger, though a cell given the empty text has that text. Throws SpreadsheetRefused: TooLarge
+// as soon as a cell lies beyond the caps; Damaged for a text that holds a NUL, and at the end
+// for a cell given two texts, the empty text and another among them (a line may come back, and
+// some writers write a cell again with the same text; records that cross do not).
 class SheetRowBuffer {
 public:
     explicit SheetRowBuffer(SheetRowSink &sink) : m_sink(sink) {}

@@ -34,9 +34,74 @@ ReaderSettings &readerSettings()
     return settings;
 }
 
-QString tooLargeMessage(const QString &path)
+// A time as the messages give it: "10 s", "2 minutos".
+QString durationText(int ms)
 {
-    return QStringLiteral("A planilha %1 é grande demais para ser lida.").arg(QFileInfo(path).fileName());
+    if (ms >= 60'000 && ms % 60'000 == 0)
+        return QStringLiteral("%1 minutos").arg(ms / 60'000);
+    return QStringLiteral("%1 s").arg(spreadsheetNumberText(ms / 1000.0));
+}
+
+// The reader took more of its own processor time than it may.
+QString processorTimeMessage(const QString &path)
+{
+    return QStringLiteral("A planilha %1 passou do tempo de leitura: o leitor de planilhas tem %2 de processamento para "
+                          "ler uma planilha.")
+        .arg(QFileInfo(path).fileName(), durationText(readerSettings().processorMs));
+}
+
+// The reader did not end within the backstop on the wall clock.
+QString backstopMessage(const QString &path)
+{
+    return QStringLiteral("A planilha %1 passou do tempo de leitura: o leitor de planilhas não terminou em %2.")
+        .arg(QFileInfo(path).fileName(), durationText(readerSettings().backstopMs));
+}
+
+QString memoryMessage(const QString &path)
+{
+    return QStringLiteral("A planilha %1 passou do limite de memória do leitor de planilhas (%2 GB).")
+        .arg(QFileInfo(path).fileName())
+        .arg(kReaderMemoryBytes >> 30);
+}
+
+QString answerMessage(const QString &path)
+{
+    return QStringLiteral("A planilha %1 passou do limite de %2 MB de texto que o leitor de planilhas entrega.")
+        .arg(QFileInfo(path).fileName())
+        .arg(kMaxAnswerBytes >> 20);
+}
+
+// A number as the messages write it: "2.000.000".
+QString countText(long long count)
+{
+    QString digits = QString::number(count);
+    for (qsizetype at = digits.size() - 3; at > 0; at -= 3)
+        digits.insert(at, QLatin1Char('.'));
+    return digits;
+}
+
+// The sheet passes a limit of what the reader reads: the message says which.
+QString limitMessage(const SpreadsheetRefused &refusal, const QString &path)
+{
+    const QString name = QFileInfo(path).fileName();
+    switch (spreadsheetLimitNamed(refusal.version).value_or(SpreadsheetLimit::Cells)) {
+    case SpreadsheetLimit::Cells:
+        return QStringLiteral("A planilha %1 passa do limite de %2 células, %3 linhas ou %4 colunas que o sistema lê.")
+            .arg(name, countText(kMaxSpreadsheetCells), countText(kMaxSpreadsheetRows), countText(kMaxSpreadsheetColumns));
+    case SpreadsheetLimit::Styles:
+        return QStringLiteral("A planilha %1 passa do limite de %2 estilos (fontes, formatos de célula...) que o sistema lê.")
+            .arg(name, countText(kMaxSpreadsheetStyles));
+    case SpreadsheetLimit::Parts:
+        return QStringLiteral("A planilha %1 passa do limite de partes do arquivo, ou do tamanho de uma delas, que o "
+                              "sistema lê.")
+            .arg(name);
+    case SpreadsheetLimit::Text:
+        return QStringLiteral("A planilha %1 tem uma célula de mais de %2 caracteres, o limite de uma célula.")
+            .arg(name, countText(kMaxSpreadsheetCellChars));
+    case SpreadsheetLimit::Memory:
+        return memoryMessage(path);
+    }
+    return memoryMessage(path);
 }
 
 QString unreadableMessage(const QString &path)
@@ -61,7 +126,7 @@ QString refusalMessage(const SpreadsheetRefused &refusal, const QString &path)
     const QString name = QFileInfo(path).fileName();
     switch (refusal.why) {
     case SpreadsheetRefusal::TooLarge:
-        return tooLargeMessage(path);
+        return limitMessage(refusal, path);
     case SpreadsheetRefusal::Unreadable:
         return unreadableMessage(path);
     case SpreadsheetRefusal::Formulas:
@@ -95,12 +160,17 @@ bool looksLikeWorkbook(const QByteArray &head)
         || (head.size() >= 2 && head[0] == 0x09 && (head[1] == 0x00 || head[1] == 0x02 || head[1] == 0x04));
 }
 
-// A reader the system stopped for the processor time or the memory it took: the sheet is too
-// large for it, not damaged.
-bool stoppedForItsSize(const QProcess &reader)
+// The limit a reader the system stopped passed: its processor time or its memory; nothing for
+// a reader that was not stopped so.
+std::optional<QString> stoppedForALimit(const QProcess &reader, const QString &path)
 {
-    return reader.exitStatus() == QProcess::CrashExit
-           && (reader.exitCode() == SIGXCPU || reader.exitCode() == SIGKILL);
+    if (reader.exitStatus() != QProcess::CrashExit)
+        return std::nullopt;
+    if (reader.exitCode() == SIGXCPU)
+        return processorTimeMessage(path);
+    if (reader.exitCode() == SIGKILL)
+        return memoryMessage(path);
+    return std::nullopt;
 }
 
 // Runs the reader program on the file and returns its answer; throws SpreadsheetError when it
@@ -129,18 +199,22 @@ QByteArray answerOfReader(const QString &path)
     };
     QByteArray answer;
     while (reader.state() != QProcess::NotRunning) {
-        if (backstop.hasExpired() || processorTimeMs(reader.processId()).value_or(0) > settings.processorMs)
-            stop(tooLargeMessage(path));
+        if (backstop.hasExpired())
+            stop(backstopMessage(path));
+        if (processorTimeMs(reader.processId()).value_or(0) > settings.processorMs)
+            stop(processorTimeMessage(path));
         reader.waitForReadyRead(static_cast<int>(std::min<qint64>(backstop.remainingTime(), kWaitSliceMs)));
         answer += reader.readAllStandardOutput();
         if (!canBeginSpreadsheetAnswer(answer))
             stop(damagedSpreadsheetMessage(path));
         if (answer.size() > kMaxAnswerBytes)
-            stop(tooLargeMessage(path));
+            stop(answerMessage(path));
     }
     answer += reader.readAllStandardOutput();
-    if (stoppedForItsSize(reader) || answer.size() > kMaxAnswerBytes)
-        throw SpreadsheetError(tooLargeMessage(path));
+    if (const std::optional<QString> limit = stoppedForALimit(reader, path))
+        throw SpreadsheetError(*limit);
+    if (answer.size() > kMaxAnswerBytes)
+        throw SpreadsheetError(answerMessage(path));
     if (reader.exitStatus() != QProcess::NormalExit || reader.exitCode() != 0)
         throw SpreadsheetError(damagedSpreadsheetMessage(path));
     return answer;

@@ -55,7 +55,9 @@ inline constexpr int kMaxSpreadsheetStyles = 65'536;
 // or a workbook protected by a password (each refused with a message naming why), a
 // reader that dies or answers garbage (damaged), that takes more processor time than it may
 // (or stalls past the backstop) or is stopped for the memory it took (too large) throws
-// SpreadsheetError and gives nothing: a workbook is never read in part.
+// SpreadsheetError and gives nothing: a workbook is never read in part. A sheet refused for a limit
+// says which it passed (its cells, styles, parts or a cell's text; the reader's processor time,
+// its time on the wall clock, its memory, the text it hands back).
 SpreadsheetGrid readSpreadsheet(const QString &path);
 
 // "PLANILHA DANIFICADA OU ILEGÍVEL" with the file named.
@@ -65,6 +67,8 @@ QString damagedSpreadsheetMessage(const QString &path);
 // machine is; two minutes on the wall clock at most, for a reader that stalls.
 inline constexpr int kReaderProcessorMs = 10'000;
 inline constexpr int kReaderBackstopMs = 120'000;
+// The memory the reader program may take.
+inline constexpr long long kReaderMemoryBytes = 3LL << 30;
 
 // The reader program: "repquib-planilha" beside the program, unless set otherwise (tests),
 // and how long it may take.

@@ -24,7 +24,7 @@ void limitResources()
     limit(RLIMIT_CPU, 15);       // seconds; the program stops it after 10
 #if !defined(__SANITIZE_ADDRESS__)
     // The address sanitizer of the test build reserves far more address space than it uses.
-    limit(RLIMIT_AS, rlim_t(3) << 30);
+    limit(RLIMIT_AS, rlim_t(repquib::kReaderMemoryBytes));
 #endif
 }
 

@@ -244,4 +244,26 @@ std::optional<SpreadsheetAnswer> decodeSpreadsheetAnswer(const QByteArray &bytes
     }
 }
 
+QString spreadsheetLimitName(SpreadsheetLimit limit)
+{
+    switch (limit) {
+    case SpreadsheetLimit::Cells: return QStringLiteral("cells");
+    case SpreadsheetLimit::Styles: return QStringLiteral("styles");
+    case SpreadsheetLimit::Parts: return QStringLiteral("parts");
+    case SpreadsheetLimit::Text: return QStringLiteral("text");
+    case SpreadsheetLimit::Memory: return QStringLiteral("memory");
+    }
+    return {};
+}
+
+std::optional<SpreadsheetLimit> spreadsheetLimitNamed(const QString &name)
+{
+    for (const SpreadsheetLimit limit : {SpreadsheetLimit::Cells, SpreadsheetLimit::Styles, SpreadsheetLimit::Parts,
+                                         SpreadsheetLimit::Text, SpreadsheetLimit::Memory}) {
+        if (spreadsheetLimitName(limit) == name)
+            return limit;
+    }
+    return std::nullopt;
+}
+
 } // namespace repquib

@@ -44,8 +44,17 @@ struct SpreadsheetRefused {
     SpreadsheetRefusal why;
     QString sheet;   // Formulas: the sheet of the first formula whose result cannot be taken
     QString cell;    // Formulas: that formula's cell ("B2")
-    QString version; // OlderVersion: the program whose format the file is in ("Excel 4.0")
+    QString version; // OlderVersion: the program whose format the file is in ("Excel 4.0");
+                     // TooLarge: the limit passed (spreadsheetLimitName())
 };
+
+// The limits of what the reader reads, one of which a sheet refused as too large passed: the
+// cells (rows, columns and cells of the sheet, the texts and formulas it keeps), the styles, the
+// parts of the package and what they unpack to, a text of a cell, the reader's memory.
+enum class SpreadsheetLimit { Cells, Styles, Parts, Text, Memory };
+// The name a refusal carries for the limit; nothing for a name no limit has.
+QString spreadsheetLimitName(SpreadsheetLimit limit);
+std::optional<SpreadsheetLimit> spreadsheetLimitNamed(const QString &name);
 
 using SpreadsheetAnswer = std::variant<SpreadsheetGrid, SpreadsheetRefused>;
 

@@ -1,11 +1,11 @@
 #include "platform/text_printer.h"
 
 #include "platform/outside_programs.h"
+#include "platform/windows1252.h"
 
 #include <QFile>
 #include <QProcess>
 #include <QSettings>
-#include <QStringEncoder>
 
 #include <utility>
 
@@ -17,21 +17,6 @@ QString &spoolerProgram()
 {
     static QString program = QString::fromLatin1(outside_programs::kSpooler);
     return program;
-}
-
-QByteArray eightBit(const QString &text)
-{
-    QStringEncoder windows("windows-1252", QStringEncoder::Flag::Stateless);
-    if (!windows.isValid())
-        return text.toLatin1();
-    QByteArray bytes;
-    // Characters the code page lacks print as "?", one for each.
-    for (const QChar c : text) {
-        const QByteArray one = windows.encode(QString(c));
-        bytes += windows.hasError() || one.isEmpty() ? QByteArray("?") : one;
-        windows.resetState();
-    }
-    return bytes;
 }
 
 } // namespace
@@ -77,7 +62,8 @@ void TextPrinter::open()
 
 void TextPrinter::writeLine(const QString &line)
 {
-    writeBytes(eightBit(line) + QByteArrayLiteral("\r\n"));
+    // Characters the code page lacks print as "?", one for each.
+    writeBytes(toWindows1252(line) + QByteArrayLiteral("\r\n"));
 }
 
 void TextPrinter::writeBytes(const QByteArray &bytes)

@@ -30,7 +30,8 @@ public:
     explicit TextPrinterError(const QString &cause) : std::runtime_error(cause.toStdString()) {}
 };
 
-// One print job of text lines: each line in the Windows code page, ended by CR LF.
+// One print job of text lines: each line in the Windows code page (composed first, one "?" for
+// each character the code page lacks: toWindows1252), ended by CR LF.
 // A file receives the lines as they are written; a queue receives the whole job when
 // it is closed. Errors are thrown as TextPrinterError.
 class TextPrinter {

@@ -9,6 +9,8 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <optional>
 #include <utility>
@@ -21,6 +23,8 @@ namespace {
 // The kind of sheet a BOUNDSHEET record names that holds cells (the others are charts, macro
 // sheets and modules).
 constexpr quint8 kWorksheet = 0x00;
+// The kind a BOF record gives the records of a worksheet.
+constexpr quint16 kWorksheetBof = 0x0010;
 
 QString errorText(quint8 code)
 {
@@ -75,6 +79,13 @@ struct Globals {
     QString firstSheetName;
     bool sheetNamed = false;  // a BOUNDSHEET record names a sheet, of any kind
     bool writerNamed = false; // a WRITEACCESS record names who saved the book
+    struct Sheet {
+        QString name;
+        quint32 at = 0;
+        bool worksheet = false;
+    };
+    std::vector<Sheet> sheets;              // as the BOUNDSHEET records list them
+    std::vector<QString> referencedSheets;  // by the index a reference gives (EXTERNSHEET): a sheet's name
 
     NumberShape shapeOf(quint16 xf) const
     {
@@ -102,13 +113,33 @@ Globals readGlobals(QByteArrayView stream)
     // Whether the book keeps Chinese or Japanese in UTF-16, looked for once however many
     // CODEPAGE records there are.
     std::optional<bool> hanOrKana;
+    std::optional<quint16> codePage;
+    std::vector<bool> internalBooks; // by SUPBOOK: whether it is this book's own
+    std::vector<std::pair<quint16, quint16>> externSheets; // the book and the sheet each reference names
     while (records.next(record)) {
         switch (record.type) {
         case kBiffEof:
+            for (const auto &[book, sheet] : externSheets) {
+                const bool own = book < internalBooks.size() && internalBooks[book] && sheet < globals.sheets.size();
+                globals.referencedSheets.push_back(own ? globals.sheets[sheet].name : QString());
+            }
             return globals;
         case kBiffFilePass:
             throw SpreadsheetRefused{SpreadsheetRefusal::Encrypted};
+        case kBiffSupBook: // this book's own: its count of sheets, then 0x0401
+            internalBooks.push_back(record.data.size() == 4 && u16At(record.data, 2) == 0x0401);
+            break;
+        case kBiffExternSheet:
+            if (globals.texts.biff8()) {
+                const quint16 count = u16At(record.data, 0);
+                for (quint16 i = 0; i < count; ++i)
+                    externSheets.emplace_back(u16At(record.data, 2 + 6 * i), u16At(record.data, 4 + 6 * i));
+            }
+            break;
         case kBiffCodePage:
+            // Texts decoded in one code page and another: the book does not hold together.
+            refuseUnless(!codePage || *codePage == u16At(record.data, 0), SpreadsheetRefusal::Damaged);
+            codePage = u16At(record.data, 0);
             globals.texts.setCodePage(u16At(record.data, 0));
             if (!globals.texts.biff8() && u16At(record.data, 0) == kBiffUtf16CodePage) {
                 if (!hanOrKana)
@@ -123,25 +154,28 @@ Globals readGlobals(QByteArrayView stream)
             globals.dates1904 = u16At(record.data, 0) == 1;
             break;
         case kBiffFormat:
-            refuseUnless(globals.formats.size() < kMaxSpreadsheetStyles, SpreadsheetRefusal::TooLarge);
+            refuseUnless(globals.formats.size() < kMaxSpreadsheetStyles, SpreadsheetLimit::Styles);
             globals.formats.insert(u16At(record.data, 0),
                                    numberFormatShape(globals.texts.text(record, 2, globals.texts.biff8())));
             break;
         case kBiffXf:
-            refuseUnless(globals.cellFormats.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetRefusal::TooLarge);
+            refuseUnless(globals.cellFormats.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetLimit::Styles);
             globals.cellFormats.push_back(u16At(record.data, 2));
             break;
         case kBiffSst:
             if (globals.texts.biff8())
                 globals.sharedStrings = xlsSharedStrings(record);
             break;
-        case kBiffBoundSheet: // where the sheet begins, whether it is hidden, its kind, its name
+        case kBiffBoundSheet: { // where the sheet begins, whether it is hidden, its kind, its name
             globals.sheetNamed = true;
-            if (!globals.firstSheet && u16At(record.data, 4) >> 8 == kWorksheet) {
-                globals.firstSheet = u32At(record.data, 0);
-                globals.firstSheetName = globals.texts.text(record, 6, false);
+            const bool worksheet = u16At(record.data, 4) >> 8 == kWorksheet;
+            globals.sheets.push_back({globals.texts.text(record, 6, false), u32At(record.data, 0), worksheet});
+            if (!globals.firstSheet && worksheet) {
+                globals.firstSheet = globals.sheets.back().at;
+                globals.firstSheetName = globals.sheets.back().name;
             }
             break;
+        }
         default:
             break;
         }
@@ -195,54 +229,45 @@ bool anyFormulaKeepsAResult(QByteArrayView stream)
 // What the cells a sheet's formulas cite hold, gathered in a second reading of its records.
 class CitedCells {
 public:
-    explicit CitedCells(const std::vector<FormulaCell> &cells)
-    {
-        m_cited.reserve(qsizetype(cells.size()));
-        for (const FormulaCell cell : cells)
-            m_cited.insert(cellKey(cell));
-    }
+    void want(FormulaCell cell) { m_cited.insert(cellKey(cell)); }
+    bool wanted() const { return !m_cited.isEmpty(); }
 
-    void note(quint16 row, quint16 column, const HeldText &held)
+    void note(quint16 row, quint16 column, const FormulaValue &held)
     {
         const quint32 key = cellKey({row, column});
         if (m_cited.contains(key))
             m_held.insert(key, held);
     }
 
-    std::optional<HeldText> of(FormulaCell cell) const
-    {
-        const auto held = m_held.constFind(cellKey(cell));
-        if (held == m_held.cend())
-            return std::nullopt;
-        return *held;
-    }
+    FormulaValue of(FormulaCell cell) const { return m_held.value(cellKey(cell)); }
 
 private:
     static quint32 cellKey(FormulaCell cell) { return quint32(cell.row) << 16 | cell.column; }
 
     QSet<quint32> m_cited;
-    QHash<quint32, HeldText> m_held;
+    QHash<quint32, FormulaValue> m_held;
 };
 
-// The cells of the first worksheet's records, handed on as they are met; or, read again for what
-// the cells its formulas cite hold, noted there.
+// The cells of a worksheet's records, handed on as they are met, its formulas judged; or, read
+// again for what the cells formulas cite hold, noted there.
 class SheetCells {
 public:
-    SheetCells(const Globals &globals, SheetRowSink &rows)
+    SheetCells(const Globals &globals, SheetRowSink &rows, KeptResultBook book)
         : m_globals(globals), m_cells(std::in_place, rows),
-          m_formulas(globals.texts.biff8(), globals.firstSheetName, globals.writerNamed)
+          m_formulas(std::in_place, globals.texts.biff8(), globals.firstSheetName, book, globals.referencedSheets,
+                     [this](FormulaCell cell, quint16 xf, const FormulaValue &value) { shown(cell, xf, value); })
     {
     }
-    SheetCells(const Globals &globals, CitedCells &cited)
-        : m_globals(globals), m_cited(&cited), m_formulas(globals.texts.biff8(), globals.firstSheetName, false)
-    {
-    }
+    SheetCells(const Globals &globals, CitedCells &cited) : m_globals(globals), m_cited(&cited) {}
 
     void read(const BiffRecord &record)
     {
         if (const std::optional<QString> older = olderBiffCellRecordVersion(record.type))
             throw SpreadsheetRefused{SpreadsheetRefusal::OlderVersion, {}, {}, *older};
         const QByteArrayView data = record.data;
+        if (m_formulas && record.type != kBiffString && record.type != kBiffSharedFormula && record.type != kBiffArray
+            && record.type != kBiffContinue)
+            m_formulas->settle();
         switch (record.type) {
         case kBiffDimensions:
             dimensions(data);
@@ -252,9 +277,10 @@ public:
                 const FormulaCell cell = *m_textFollows;
                 m_textFollows.reset();
                 KeptText kept = keptText(record);
-                if (!m_cited)
-                    m_formulas.textResult(kept);
-                put(cell.row, cell.column, std::move(kept.text), true);
+                if (m_formulas)
+                    m_formulas->textResult(kept);
+                else
+                    m_cited->note(cell.row, cell.column, FormulaValue::ofText(kept.text));
             }
             break;
         case kBiffFormula:
@@ -270,17 +296,17 @@ public:
         case kBiffLabelSst: {
             const quint32 index = u32At(data, 6);
             refuseUnless(index < m_globals.sharedStrings.size(), SpreadsheetRefusal::Damaged);
-            put(u16At(data, 0), u16At(data, 2), m_globals.sharedStrings[index]);
+            put(u16At(data, 0), u16At(data, 2), FormulaValue::ofText(m_globals.sharedStrings[index]));
             break;
         }
         case kBiffLabel:
         case kBiffRString:
-            put(u16At(data, 0), u16At(data, 2), m_globals.texts.text(record, 6, true));
+            put(u16At(data, 0), u16At(data, 2), FormulaValue::ofText(m_globals.texts.text(record, 6, true)));
             break;
         case kBiffBoolErr: // the value, then whether it is an error code
             refuseUnless(data.size() >= 8, SpreadsheetRefusal::Damaged);
-            put(u16At(data, 0), u16At(data, 2), data[7] ? errorText(quint8(data[6])) : booleanText(data[6] != 0), false,
-                HeldText::Other);
+            put(u16At(data, 0), u16At(data, 2),
+                data[7] ? FormulaValue::ofError(errorText(quint8(data[6]))) : FormulaValue::ofBoolean(data[6] != 0));
             break;
         case kBiffNumber:
             number(u16At(data, 0), u16At(data, 2), u16At(data, 4), doubleAt(data, 6));
@@ -303,31 +329,53 @@ public:
         }
     }
 
-    std::vector<FormulaCell> citedCells() const { return m_formulas.citedCells(); }
+    std::vector<FormulaCellRef> citedCells() const { return m_formulas->citedCells(); }
 
     // The sheet's size, once its formulas are judged with the workbook stream they are in and
     // what the cells they cite hold.
-    SheetSize finish(QByteArrayView workbookStream, const CitedCells &cited)
+    SheetSize finish(QByteArrayView workbookStream, const HeldValues &held)
     {
-        m_formulas.finish([workbookStream] { return anyFormulaKeepsAResult(workbookStream); },
-                          [&cited](FormulaCell cell) { return cited.of(cell); });
+        m_formulas->finish(held, [workbookStream] { return anyFormulaKeepsAResult(workbookStream); });
         return m_cells->finish();
     }
 
 private:
-    void put(quint16 row, quint16 column, QString text, bool formulaResult = false,
-             HeldText::Kind kind = HeldText::Text, double value = 0)
+    void put(quint16 row, quint16 column, const FormulaValue &value)
     {
-        if (m_cited)
-            m_cited->note(row, column, HeldText{text, formulaResult, kind, value});
-        else
-            m_cells->put(row, column, std::move(text));
+        if (m_cited) {
+            m_cited->note(row, column, value);
+            return;
+        }
+        m_formulas->held({row, column}, value);
+        m_cells->put(row, column, value.kind == FormulaValue::Boolean ? booleanText(value.number != 0) : value.text);
     }
 
-    void number(quint16 row, quint16 column, quint16 xf, double value, bool formulaResult = false)
+    void number(quint16 row, quint16 column, quint16 xf, double value)
     {
-        put(row, column, shapedNumberText(value, m_globals.shapeOf(xf), m_globals.dates1904), formulaResult,
-            HeldText::Number, value);
+        // A number cell that holds no number is damage.
+        refuseUnless(std::isfinite(value), SpreadsheetRefusal::Damaged);
+        if (m_cited) {
+            m_cited->note(row, column, FormulaValue::ofNumber(value));
+            return;
+        }
+        m_formulas->held({row, column}, FormulaValue::ofNumber(value));
+        m_cells->put(row, column, shapedNumberText(value, m_globals.shapeOf(xf), m_globals.dates1904));
+    }
+
+    // What a formula's cell shows, once judged.
+    void shown(FormulaCell cell, quint16 xf, const FormulaValue &value)
+    {
+        switch (value.kind) {
+        case FormulaValue::Number:
+            m_cells->put(cell.row, cell.column, shapedNumberText(value.number, m_globals.shapeOf(xf), m_globals.dates1904));
+            break;
+        case FormulaValue::Boolean:
+            m_cells->put(cell.row, cell.column, booleanText(value.number != 0));
+            break;
+        default:
+            m_cells->put(cell.row, cell.column, value.text);
+            break;
+        }
     }
 
     // The size the file declares for the sheet: a sheet beyond the caps is refused at once. The
@@ -338,7 +386,7 @@ private:
         const bool biff8 = m_globals.texts.biff8();
         const long long rows = biff8 ? u32At(data, 4) : u16At(data, 2);
         const long long columns = u16At(data, biff8 ? 10 : 6);
-        refuseUnless(withinSpreadsheetCaps(rows, columns), SpreadsheetRefusal::TooLarge);
+        refuseUnless(withinSpreadsheetCaps(rows, columns), SpreadsheetLimit::Cells);
     }
 
     // A STRING record's text: in BIFF8 its count of characters, a flags byte (UTF-16 or one byte
@@ -361,21 +409,27 @@ private:
     void formula(QByteArrayView data)
     {
         refuseUnless(data.size() >= 22, SpreadsheetRefusal::Damaged);
-        const quint16 row = u16At(data, 0);
-        const quint16 column = u16At(data, 2);
+        const FormulaCell cell{u16At(data, 0), u16At(data, 2)};
         const KeptResult kept = keptResult(data);
-        const qsizetype length = std::min<qsizetype>(u16At(data, 20), data.size() - 22);
-        if (!m_cited)
-            m_formulas.formula(row, column, u16At(data, 14), kept, data.sliced(22, length));
+        FormulaValue value;
+        if (kept == KeptResult::Number) {
+            value = FormulaValue::ofNumber(doubleAt(data, 6));
+            refuseUnless(std::isfinite(value.number), SpreadsheetRefusal::Damaged);
+        } else if (kept == KeptResult::Other) {
+            value = data[6] == 1 ? FormulaValue::ofBoolean(data[8] != 0) : FormulaValue::ofError(errorText(quint8(data[8])));
+        } else if (kept == KeptResult::EmptyText) {
+            value = FormulaValue::ofText({});
+        }
         m_textFollows.reset();
         if (kept == KeptResult::Text)
-            m_textFollows = FormulaCell{row, column};
-        else if (kept == KeptResult::Number)
-            number(row, column, u16At(data, 4), doubleAt(data, 6), true);
-        else if (kept == KeptResult::Other)
-            put(row, column, data[6] == 1 ? booleanText(data[8] != 0) : errorText(quint8(data[8])), true, HeldText::Other);
-        else
-            put(row, column, QString(), true);
+            m_textFollows = cell;
+        if (m_cited) {
+            if (kept != KeptResult::Text)
+                m_cited->note(cell.row, cell.column, value);
+            return;
+        }
+        const qsizetype length = std::min<qsizetype>(u16At(data, 20), data.size() - 22);
+        m_formulas->formula(cell, u16At(data, 4), u16At(data, 14), kept, value, data.sliced(22, length));
     }
 
     // A formula shared by a range of cells, or an array formula, anchored at the range's first
@@ -386,23 +440,27 @@ private:
             return;
         refuseUnless(data.size() >= tokensAt + 2, SpreadsheetRefusal::Damaged);
         const qsizetype length = std::min<qsizetype>(u16At(data, tokensAt), data.size() - tokensAt - 2);
-        m_formulas.sharedFormula(u16At(data, 0), quint8(data[4]), data.sliced(tokensAt + 2, length));
+        m_formulas->sharedFormula({u16At(data, 0), quint8(data[4])}, data.sliced(tokensAt + 2, length));
     }
 
     const Globals &m_globals;
-    std::optional<SheetRowBuffer> m_cells; // reading the sheet
-    CitedCells *m_cited = nullptr;          // reading it again for the cited cells
-    XlsFormulaCells m_formulas;
-    std::optional<FormulaCell> m_textFollows; // the formula whose text a STRING record brings
+    std::optional<SheetRowBuffer> m_cells;    // reading the sheet
+    std::optional<XlsFormulaCells> m_formulas; // its formulas
+    CitedCells *m_cited = nullptr;             // reading it again for the cited cells
+    std::optional<FormulaCell> m_textFollows;  // the formula whose text a STRING record brings
 };
 
 // The records of the first worksheet, each handed to the cells.
-void readSheetRecords(QByteArrayView workbookStream, const Globals &globals, SheetCells &cells)
+void readSheetRecords(QByteArrayView workbookStream, quint32 at, SheetCells &cells)
 {
-    refuseUnless(*globals.firstSheet < quint32(workbookStream.size()), SpreadsheetRefusal::Damaged);
-    BiffRecords records(workbookStream, qsizetype(*globals.firstSheet));
+    refuseUnless(at < quint32(workbookStream.size()), SpreadsheetRefusal::Damaged);
+    BiffRecords records(workbookStream, qsizetype(at));
     BiffRecord record;
-    refuseUnless(records.next(record) && record.type == kBiffBof, SpreadsheetRefusal::Damaged);
+    // A worksheet's records begin with the BOF of a worksheet: one that points at the workbook's
+    // globals, or at a chart, does not hold together.
+    refuseUnless(records.next(record) && record.type == kBiffBof && record.data.size() >= 4
+                     && u16At(record.data, 2) == kWorksheetBof,
+                 SpreadsheetRefusal::Damaged);
     // Charts and other objects drawn on the sheet come as substreams of their own, each from
     // its BOF to its EOF.
     int depth = 1;
@@ -435,22 +493,40 @@ QByteArray xlsWorkbookStream(const QByteArray &file)
     return *std::move(stream);
 }
 
-SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows)
+SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows, bool documentProperties)
 {
     const Globals globals = readGlobals(workbookStream);
     // A book holds a sheet at least: one that names none has lost its records.
     refuseUnless(globals.sheetNamed, SpreadsheetRefusal::Damaged);
-    SheetCells cells(globals, rows);
+    // A book the spreadsheet programs saved keeps its document properties and names who saved it.
+    SheetCells cells(globals, rows, KeptResultBook{documentProperties && globals.writerNamed, globals.dates1904});
     if (globals.firstSheet)
-        readSheetRecords(workbookStream, globals, cells);
-    // What the cells the formulas cite hold: read again only when a formula's result hangs on it.
-    const std::vector<FormulaCell> cited = cells.citedCells();
-    CitedCells held(cited);
-    if (!cited.empty()) {
-        SheetCells again(globals, held);
-        readSheetRecords(workbookStream, globals, again);
+        readSheetRecords(workbookStream, *globals.firstSheet, cells);
+    // What the cells the formulas cite hold, on the sheet or another one: read again only when a
+    // formula's result hangs on it.
+    QHash<QString, CitedCells> held;
+    for (const FormulaCellRef &cell : cells.citedCells())
+        held[cell.sheet.isEmpty() ? globals.firstSheetName : cell.sheet].want({quint16(cell.row), quint16(cell.column)});
+    for (auto sheet = held.begin(); sheet != held.end(); ++sheet) {
+        const auto listed = std::find_if(globals.sheets.begin(), globals.sheets.end(), [&](const Globals::Sheet &s) {
+            return s.worksheet && s.name == sheet.key();
+        });
+        if (listed == globals.sheets.end())
+            continue;
+        SheetCells again(globals, sheet.value());
+        readSheetRecords(workbookStream, listed->at, again);
     }
-    return cells.finish(workbookStream, held);
+    return cells.finish(workbookStream, [&held, &globals](const FormulaCellRef &ref) -> std::optional<FormulaValue> {
+        const auto sheet = held.constFind(ref.sheet.isEmpty() ? globals.firstSheetName : ref.sheet);
+        if (sheet == held.constEnd())
+            return std::nullopt;
+        return sheet->of({quint16(ref.row), quint16(ref.column)});
+    });
+}
+
+bool xlsKeepsDocumentProperties(const QByteArray &file)
+{
+    return CompoundFile(file).hasStream(QStringLiteral("\x05SummaryInformation"));
 }
 
 } // namespace repquib

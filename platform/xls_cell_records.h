@@ -18,13 +18,18 @@ QByteArray xlsWorkbookStream(const QByteArray &file);
 // results, true and false, error values. Returns the size of the sheet: as far as its cells
 // that hold something reach, however far its DIMENSIONS record says the sheet does. Throws
 // SpreadsheetRefused: Encrypted for a workbook protected by a password; Formulas, naming the
-// sheet and the cell, for a formula whose result the file does not really keep (XlsFormulaCells:
-// a book whose formulas keep no result but the empty text was never calculated, asked of the
-// whole workbook; where a result hangs on cells of the sheet, the sheet's records are read again
-// for what those hold);
+// sheet and the cell, for a formula whose kept result the one rule of kept results does not
+// hand on (KeptResultRule, through XlsFormulaCells; where a result hangs on cells of the sheet or
+// of another sheet, their records are read again for what those hold; a book saved by a program
+// that calculates keeps its document properties, `documentProperties`, and names who saved it);
 // OlderVersion, naming it, for a cell record of an older BIFF, which would otherwise read as an
-// empty cell; Damaged for records that do not hold together or stop before the sheet's end;
-// TooLarge beyond the caps.
-SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows);
+// empty cell; Damaged for records that do not hold together or stop before the sheet's end
+// (CODEPAGE records that disagree, a sheet whose records do not begin as a worksheet's, a number
+// cell that holds no number); TooLarge beyond the caps.
+SheetSize readXlsSheet(const QByteArray &workbookStream, SheetRowSink &rows, bool documentProperties = false);
+
+// Whether the compound file keeps the document properties (SummaryInformation) the spreadsheet
+// programs write and the libraries that never calculate leave out.
+bool xlsKeepsDocumentProperties(const QByteArray &file);
 
 } // namespace repquib

@@ -5,10 +5,8 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
-#include <functional>
 #include <iterator>
 #include <optional>
-#include <span>
 #include <utility>
 #include <vector>
 
@@ -41,13 +39,10 @@ constexpr FixedFunction kFixedFunctions[] = {
 };
 
 constexpr quint16 kIf = 1;
-constexpr quint16 kDollar = 13;
-constexpr quint16 kFixed = 14;
 constexpr quint16 kRept = 30;
 constexpr quint16 kMid = 31;
 constexpr quint16 kText = 48;
 constexpr quint16 kChoose = 100;
-constexpr quint16 kChar = 111;
 constexpr quint16 kLower = 112;
 constexpr quint16 kUpper = 113;
 constexpr quint16 kProper = 114;
@@ -58,15 +53,9 @@ constexpr quint16 kReplace = 119;
 constexpr quint16 kSubstitute = 120;
 constexpr quint16 kT = 130;
 constexpr quint16 kClean = 162;
-constexpr quint16 kUsDollar = 204;
-constexpr quint16 kReplaceB = 207;
-constexpr quint16 kLeftB = 208;
-constexpr quint16 kRightB = 209;
-constexpr quint16 kMidB = 210;
 constexpr quint16 kAsc = 214;
 constexpr quint16 kDbcs = 215;
 constexpr quint16 kConcatenate = 336;
-constexpr quint16 kRoman = 354;
 
 std::optional<int> fixedArguments(quint16 function)
 {
@@ -117,284 +106,71 @@ bool givesNumber(quint16 function)
     return std::binary_search(std::begin(kNumberFunctions), std::end(kNumberFunctions), function);
 }
 
-// What a value of the formula is known to be: a text; one that cannot be the empty text (a
-// number, a truth value and an error are never the empty text, and none of them joins as one);
-// one that holds something besides spaces; the value of a cell of the sheet as it is; the ways it
-// may hold nothing but spaces (the empty text among them); the text it is when made of text
-// constants alone; never a text (a number, a truth value, an error); the number constant it is;
-// the comparison it makes, where the sheet can weigh it.
-struct Value {
-    Value() = default;
-    Value(bool text, bool filled, bool nonBlank, std::optional<FormulaCell> cell, std::vector<EmptyWay> blankWays,
-          std::optional<QString> constant)
-        : text(text), filled(filled), nonBlank(nonBlank), cell(cell), blankWays(std::move(blankWays)),
-          constant(std::move(constant))
+// The names of the functions the readers work out or follow, by their index.
+QString functionName(quint16 index)
+{
+    switch (index) {
+    case kIf: return QStringLiteral("IF");
+    case 24: return QStringLiteral("ABS");
+    case 25: return QStringLiteral("INT");
+    case 27: return QStringLiteral("ROUND");
+    case 32: return QStringLiteral("LEN");
+    case 65: return QStringLiteral("DATE");
+    case 212: return QStringLiteral("ROUNDUP");
+    case 213: return QStringLiteral("ROUNDDOWN");
+    case kChoose: return QStringLiteral("CHOOSE");
+    case kLower: return QStringLiteral("LOWER");
+    case kUpper: return QStringLiteral("UPPER");
+    case kProper: return QStringLiteral("PROPER");
+    case kLeft: return QStringLiteral("LEFT");
+    case kRight: return QStringLiteral("RIGHT");
+    case kMid: return QStringLiteral("MID");
+    case kTrim: return QStringLiteral("TRIM");
+    case kReplace: return QStringLiteral("REPLACE");
+    case kSubstitute: return QStringLiteral("SUBSTITUTE");
+    case kT: return QStringLiteral("T");
+    case kText: return QStringLiteral("TEXT");
+    case kRept: return QStringLiteral("REPT");
+    case kClean: return QStringLiteral("CLEAN");
+    case kAsc: return QStringLiteral("ASC");
+    case kDbcs: return QStringLiteral("DBCS");
+    case kConcatenate: return QStringLiteral("CONCATENATE");
+    default: return QStringLiteral("#%1").arg(index);
+    }
+}
+
+FormulaMakes functionMakes(quint16 index)
+{
+    if (givesText(index))
+        return FormulaMakes::Text;
+    if (givesNumber(index))
+        return FormulaMakes::Number;
+    return FormulaMakes::Either;
+}
+
+// The comparison operators by their token.
+QString comparisonOf(quint8 token)
+{
+    switch (token) {
+    case 0x09: return QStringLiteral("<");
+    case 0x0A: return QStringLiteral("<=");
+    case 0x0B: return QStringLiteral("=");
+    case 0x0C: return QStringLiteral(">=");
+    case 0x0D: return QStringLiteral(">");
+    default: return QStringLiteral("<>");
+    }
+}
+
+// Works the tokens out on a stack of formulas; gives up (nothing) on a token it does not know or
+// a stack that does not add up.
+class TokenWalk {
+public:
+    TokenWalk(QByteArrayView tokens, FormulaCell at, const std::vector<QString> &sheets)
+        : m_tokens(tokens), m_cell(at), m_sheets(sheets)
     {
     }
 
-    bool text = false;
-    bool filled = false;
-    bool nonBlank = false; // filled too
-    std::optional<FormulaCell> cell;
-    std::vector<EmptyWay> blankWays;
-    std::optional<QString> constant;
-    bool numeric = false;
-    std::optional<double> numberConstant;
-    std::optional<Weighing> comparison;
-};
-
-// Ways are followed so far: a formula with more gives no way, and the empty text it keeps is
-// refused as one the file does not show.
-constexpr std::size_t kMostWays = 8;
-constexpr std::size_t kMostCellsInAWay = 16;
-
-Value number()
-{
-    Value value{false, true, true, std::nullopt, {}, std::nullopt};
-    value.numeric = true;
-    return value;
-}
-
-Value numberConstant(double constant)
-{
-    Value value = number();
-    value.numberConstant = constant;
-    return value;
-}
-
-// A text that may be blank in those ways.
-Value textBlankAs(std::vector<EmptyWay> ways)
-{
-    return {true, false, false, std::nullopt, std::move(ways), std::nullopt};
-}
-
-Value anything()
-{
-    return {};
-}
-
-// A value of nothing but spaces, made by the formula's own operations.
-std::vector<EmptyWay> madeBlank()
-{
-    return {EmptyWay{}};
-}
-
-// The ways of a value used as a text (joined, or given to a text function): a cell that holds
-// nothing is the empty text there.
-std::vector<EmptyWay> asText(std::vector<EmptyWay> ways)
-{
-    for (EmptyWay &way : ways) {
-        for (EmptyThrough &through : way)
-            through.emptyTextOnly = false;
-    }
-    return ways;
-}
-
-// The ways of several values together: one way of each.
-std::vector<EmptyWay> allBlank(std::span<const Value> values)
-{
-    std::vector<EmptyWay> ways = madeBlank();
-    for (const Value &value : values) {
-        const std::vector<EmptyWay> own = asText(value.blankWays);
-        std::vector<EmptyWay> together;
-        for (const EmptyWay &way : ways) {
-            for (const EmptyWay &other : own) {
-                if (way.size() + other.size() > kMostCellsInAWay || together.size() == kMostWays)
-                    return {};
-                EmptyWay both = way;
-                both.insert(both.end(), other.begin(), other.end());
-                together.push_back(std::move(both));
-            }
-        }
-        ways = std::move(together);
-    }
-    return ways;
-}
-
-// The ways of either of two sets of ways.
-std::vector<EmptyWay> eitherBlank(std::vector<EmptyWay> ways, const std::vector<EmptyWay> &others)
-{
-    if (ways.size() + others.size() > kMostWays)
-        return {};
-    ways.insert(ways.end(), others.begin(), others.end());
-    return ways;
-}
-
-// The ways of a value chosen by a comparison that must come out so: each passes through it.
-// None when nothing the sheet holds can weigh the condition.
-std::vector<EmptyWay> chosenBlank(const Value &condition, bool holds, const std::vector<EmptyWay> &ways)
-{
-    if (!condition.comparison)
-        return {};
-    Weighing weighing = *condition.comparison;
-    weighing.holds = holds;
-    std::vector<EmptyWay> chosen;
-    for (const EmptyWay &way : ways) {
-        if (way.size() + 1 > kMostCellsInAWay)
-            return {};
-        EmptyWay through = way;
-        through.push_back(EmptyThrough{{}, false, weighing});
-        chosen.push_back(std::move(through));
-    }
-    return chosen;
-}
-
-// Whether every value is a text, whether every value is never the empty text, and whether
-// every value holds something besides spaces; blank in the ways given.
-Value oneOf(std::span<const Value> values, std::vector<EmptyWay> ways)
-{
-    return {std::all_of(values.begin(), values.end(), [](const Value &v) { return v.text; }),
-            std::all_of(values.begin(), values.end(), [](const Value &v) { return v.filled; }),
-            std::all_of(values.begin(), values.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt,
-            std::move(ways), std::nullopt};
-}
-
-// Whether the argument, when there is one, is the number constant 0 (a count of characters).
-bool zeroConstant(std::span<const Value> arguments, std::size_t at)
-{
-    return at < arguments.size() && arguments[at].numberConstant == 0.0;
-}
-
-// The ways of a text function that gives the empty text for the empty text it is given (and
-// something for something, but where a count given as the constant 0 asks for no character).
-Value shortenedText(std::span<const Value> arguments, std::optional<std::size_t> countAt)
-{
-    if (arguments.empty())
-        return textBlankAs({});
-    if (countAt && zeroConstant(arguments, *countAt))
-        return textBlankAs(madeBlank());
-    return textBlankAs(asText(arguments[0].blankWays));
-}
-
-// A text joined of the values: never empty when one of them is not, never blank when one of
-// them is not; blank when all of them are; a constant when all of them are.
-Value joined(std::span<const Value> parts)
-{
-    Value value{true, std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.filled; }),
-                std::any_of(parts.begin(), parts.end(), [](const Value &v) { return v.nonBlank; }), std::nullopt,
-                {}, QString()};
-    if (!value.nonBlank)
-        value.blankWays = allBlank(parts);
-    for (const Value &part : parts) {
-        if (!part.constant) {
-            value.constant.reset();
-            break;
-        }
-        *value.constant += *part.constant;
-    }
-    return value;
-}
-
-// The value a text function gives for its arguments: the empty text only as they give it.
-Value textFunctionValue(quint16 index, std::span<const Value> arguments)
-{
-    switch (index) {
-    case kConcatenate:
-        return joined(arguments);
-    // LOWER, UPPER, PROPER, ASC and DBCS change the letters of the value's text and nothing else.
-    case kLower: case kUpper: case kProper: case kAsc: case kDbcs:
-        if (arguments.size() != 1)
-            return textBlankAs({});
-        return {true, arguments[0].filled, arguments[0].nonBlank, std::nullopt, asText(arguments[0].blankWays),
-                std::nullopt};
-    case kTrim: { // takes away the value's spaces
-        if (arguments.size() != 1)
-            return textBlankAs({});
-        const bool nonBlank = arguments[0].nonBlank;
-        return {true, nonBlank, nonBlank, std::nullopt, nonBlank ? std::vector<EmptyWay>{} : asText(arguments[0].blankWays),
-                std::nullopt};
-    }
-    // Characters of the text, so many as a count says.
-    case kLeft: case kRight: case kLeftB: case kRightB:
-        return shortenedText(arguments, 1);
-    case kMid: case kMidB:
-        return shortenedText(arguments, 2);
-    case kRept:
-        return shortenedText(arguments, 1);
-    // The text with some of its characters changed or taken away.
-    case kSubstitute: case kClean:
-        return shortenedText(arguments, std::nullopt);
-    case kReplace: case kReplaceB: // the old text with a part of it given the new text
-        return textBlankAs(arguments.size() == 4 ? allBlank(std::array{arguments[0], arguments[3]})
-                                                 : std::vector<EmptyWay>{});
-    case kText: // a number in a format; a text as it is
-        if (arguments.size() != 2)
-            return textBlankAs({});
-        return textBlankAs(eitherBlank(arguments[0].numeric ? std::vector<EmptyWay>{} : arguments[0].blankWays,
-                                       asText(arguments[1].blankWays)));
-    case kT: // a text as it is, the empty text for anything else
-        if (arguments.size() != 1)
-            return textBlankAs({});
-        return textBlankAs(arguments[0].numeric ? madeBlank() : asText(arguments[0].blankWays));
-    case kRoman: // 0, or a cell that holds nothing, gives the empty text
-        if (arguments.empty())
-            return textBlankAs({});
-        if (zeroConstant(arguments, 0))
-            return textBlankAs(madeBlank());
-        return textBlankAs(arguments[0].cell ? asText(arguments[0].blankWays) : std::vector<EmptyWay>{});
-    case kDollar: case kFixed: case kUsDollar: // a number written out
-        return {true, true, true, std::nullopt, {}, std::nullopt};
-    case kChar: // one character, a space perhaps
-        return {true, true, false, std::nullopt, madeBlank(), std::nullopt};
-    default:
-        return textBlankAs({});
-    }
-}
-
-// The value a function gives for its arguments, as far as the tokens tell it.
-Value functionValue(quint16 index, std::span<const Value> arguments)
-{
-    if (givesText(index))
-        return textFunctionValue(index, arguments);
-    if (givesNumber(index))
-        return number();
-    // IF gives one of its results (FALSE when it has none for a false condition) as its
-    // condition chooses; CHOOSE the choice its index names.
-    if (index == kIf && arguments.size() == 2)
-        return {false, arguments[1].filled, arguments[1].nonBlank, std::nullopt,
-                chosenBlank(arguments[0], true, arguments[1].blankWays), std::nullopt};
-    if (index == kIf && arguments.size() == 3)
-        return oneOf(arguments.subspan(1), eitherBlank(chosenBlank(arguments[0], true, arguments[1].blankWays),
-                                                       chosenBlank(arguments[0], false, arguments[2].blankWays)));
-    if (index == kChoose && arguments.size() >= 2) {
-        const std::optional<double> chosen = arguments[0].numberConstant;
-        const bool named = chosen && *chosen >= 1 && *chosen < double(arguments.size());
-        return oneOf(arguments.subspan(1), named ? arguments[std::size_t(*chosen)].blankWays : std::vector<EmptyWay>{});
-    }
-    return anything();
-}
-
-// What a comparison operand is, when the sheet can weigh it: a cell's value as it is, or a
-// constant.
-std::optional<WeighedOperand> weighedOperand(const Value &value)
-{
-    if (value.cell)
-        return WeighedOperand{value.cell, std::nullopt, std::nullopt};
-    if (value.numberConstant)
-        return WeighedOperand{std::nullopt, value.numberConstant, std::nullopt};
-    if (value.constant)
-        return WeighedOperand{std::nullopt, std::nullopt, value.constant};
-    return std::nullopt;
-}
-
-// A comparison: a truth value, which the sheet can weigh when it compares what it can weigh.
-Value compared(quint8 token, std::span<const Value> operands)
-{
-    Value value = number();
-    const std::optional<WeighedOperand> left = weighedOperand(operands[0]);
-    const std::optional<WeighedOperand> right = weighedOperand(operands[1]);
-    if (left && right)
-        value.comparison = Weighing{*left, *right, token, true};
-    return value;
-}
-
-// Works the tokens out on a stack of what each value is; gives up (nothing) on a token it
-// does not know or a stack that does not add up.
-class TokenWalk {
-public:
-    TokenWalk(QByteArrayView tokens, FormulaCell at) : m_tokens(tokens), m_cell(at) {}
-
-    std::optional<Value> result()
+    std::optional<FormulaNode> result()
     {
         while (m_at < m_tokens.size()) {
             if (!step())
@@ -402,7 +178,7 @@ public:
         }
         if (m_stack.size() != 1)
             return std::nullopt;
-        return m_stack.back();
+        return std::move(m_stack.back());
     }
 
 private:
@@ -417,26 +193,52 @@ private:
         return true;
     }
 
-    bool push(Value value, qsizetype bytes)
+    bool push(FormulaNode value, qsizetype bytes)
     {
         m_stack.push_back(std::move(value));
         return skip(bytes);
     }
 
-    // Takes `count` values off the stack (the first taken last) and puts on what they make.
-    bool apply(int count, const std::function<Value(std::span<const Value>)> &make)
+    // Takes `count` values off the stack (the first taken last) as the operands of what they make.
+    std::optional<std::vector<FormulaNode>> take(int count)
     {
         if (count < 0 || std::size_t(count) > m_stack.size())
-            return false;
-        const std::vector<Value> arguments(m_stack.end() - count, m_stack.end());
+            return std::nullopt;
+        std::vector<FormulaNode> operands(std::make_move_iterator(m_stack.end() - count),
+                                          std::make_move_iterator(m_stack.end()));
         m_stack.resize(m_stack.size() - std::size_t(count));
-        m_stack.push_back(make(arguments));
+        return operands;
+    }
+
+    bool operation(FormulaNode::Op op, int count)
+    {
+        std::optional<std::vector<FormulaNode>> operands = take(count);
+        if (!operands)
+            return false;
+        m_stack.push_back(FormulaNode::operation(op, std::move(*operands)));
         return true;
     }
 
-    bool function(quint16 index, int arguments)
+    bool function(quint16 index, int count)
     {
-        return apply(arguments, [index](std::span<const Value> values) { return functionValue(index, values); });
+        std::optional<std::vector<FormulaNode>> arguments = take(count);
+        if (!arguments)
+            return false;
+        m_stack.push_back(FormulaNode::call(functionName(index), functionMakes(index), std::move(*arguments)));
+        return true;
+    }
+
+    // A cell of another sheet, by the book's list of the sheets references name (EXTERNSHEET).
+    bool otherSheetCell()
+    {
+        if (!has(6))
+            return false;
+        const quint16 sheet = u16At(m_tokens, m_at);
+        const quint16 row = u16At(m_tokens, m_at + 2);
+        const quint16 column = u16At(m_tokens, m_at + 4);
+        if (sheet >= m_sheets.size() || m_sheets[sheet].isEmpty())
+            return push(FormulaNode::unknown(), 6); // of another book
+        return push(FormulaNode::cellValue({row, column & 0x3FFF, m_sheets[sheet]}), 6);
     }
 
     bool step()
@@ -445,8 +247,8 @@ private:
         if (token >= 0x20) {
             // Operand and function tokens come in three classes (reference, value, array).
             switch ((token & 0x1F) | 0x20) {
-            case 0x20: return push(anything(), 7); // an array constant
-            case 0x21: {                          // a function of fixed arguments
+            case 0x20: return push(FormulaNode::unknown(), 7); // an array constant
+            case 0x21: {                                       // a function of fixed arguments
                 if (!has(2))
                     return false;
                 const quint16 index = u16At(m_tokens, m_at) & 0x7FFF;
@@ -460,18 +262,17 @@ private:
                 const quint16 index = u16At(m_tokens, m_at + 1) & 0x7FFF;
                 return skip(3) && function(index, arguments);
             }
-            case 0x23: return push(anything(), 4);  // a name
-            case 0x24: {                           // a cell: its line, its column and two flags
+            case 0x23: return push(FormulaNode::unknown(), 4); // a name
+            case 0x24: {                                      // a cell: its line, its column and two flags
                 if (!has(4))
                     return false;
-                const FormulaCell cell{u16At(m_tokens, m_at), quint16(u16At(m_tokens, m_at + 2) & 0x3FFF)};
-                return push(cellValue(cell), 4);
+                return push(FormulaNode::cellValue({u16At(m_tokens, m_at), u16At(m_tokens, m_at + 2) & 0x3FFF, {}}), 4);
             }
-            case 0x25: return push(anything(), 8);  // an area
-            case 0x26: case 0x27: case 0x28: return skip(6); // the sub-expression that follows
+            case 0x25: return push(FormulaNode::unknown(), 8); // an area
+            case 0x26: case 0x27: case 0x28: return skip(6);   // the sub-expression that follows
             case 0x29: return skip(2);
-            case 0x2A: return push(anything(), 4);
-            case 0x2B: return push(anything(), 8);
+            case 0x2A: return push(FormulaNode::unknown(), 4);
+            case 0x2B: return push(FormulaNode::unknown(), 8);
             case 0x2C: { // a cell of a formula shared by a range: line and column from the formula's when relative
                 if (!has(4))
                     return false;
@@ -480,34 +281,57 @@ private:
                 const FormulaCell cell{column & 0x8000 ? quint16(m_cell.row + qint16(row)) : row,
                                        column & 0x4000 ? quint16((m_cell.column + qint8(column & 0xFF)) & 0xFF)
                                                        : quint16(column & 0x3FFF)};
-                return push(cellValue(cell), 4);
+                return push(FormulaNode::cellValue({cell.row, cell.column, {}}), 4);
             }
-            case 0x2D: return push(anything(), 8);
-            case 0x39: return push(anything(), 6);  // a name of another book
-            case 0x3A: return push(anything(), 6);  // a cell of another sheet
-            case 0x3B: return push(anything(), 10); // an area of another sheet
-            case 0x3C: return push(anything(), 6);
-            case 0x3D: return push(anything(), 10);
+            case 0x2D: return push(FormulaNode::unknown(), 8);
+            case 0x39: return push(FormulaNode::unknown(), 6);  // a name of another book
+            case 0x3A: return otherSheetCell();                // a cell of another sheet
+            case 0x3B: return push(FormulaNode::unknown(), 10); // an area of another sheet
+            case 0x3C: return push(FormulaNode::unknown(), 6);
+            case 0x3D: return push(FormulaNode::unknown(), 10);
             default: return false;
             }
         }
         switch (token) {
-        case 0x03: case 0x04: case 0x05: case 0x06: case 0x07: // + - * / ^
-            return apply(2, [](std::span<const Value>) { return number(); });
+        case 0x03: return operation(FormulaNode::Add, 2);
+        case 0x04: return operation(FormulaNode::Subtract, 2);
+        case 0x05: return operation(FormulaNode::Multiply, 2);
+        case 0x06: return operation(FormulaNode::Divide, 2);
+        case 0x07: return operation(FormulaNode::Power, 2);
         case 0x09: case 0x0A: case 0x0B: case 0x0C: case 0x0D: case 0x0E: // < <= = >= > <>
-            return apply(2, [token](std::span<const Value> operands) { return compared(token, operands); });
-        case 0x0F: case 0x10: case 0x11: // intersection, union, range: a reference
-            return apply(2, [](std::span<const Value>) { return anything(); });
-        case 0x08: // &
-            return apply(2, joined);
+            if (!operation(FormulaNode::Compare, 2))
+                return false;
+            m_stack.back().text = comparisonOf(token);
+            return true;
+        case 0x0F: case 0x10: case 0x11: { // intersection, union, range: a reference
+            if (!take(2))
+                return false;
+            m_stack.push_back(FormulaNode::unknown());
+            return true;
+        }
+        case 0x08: { // &: one join of a chain of them
+            std::optional<std::vector<FormulaNode>> parts = take(2);
+            if (!parts)
+                return false;
+            if ((*parts)[0].op == FormulaNode::Join) {
+                (*parts)[0].operands.push_back(std::move((*parts)[1]));
+                m_stack.push_back(std::move((*parts)[0]));
+            } else {
+                m_stack.push_back(FormulaNode::operation(FormulaNode::Join, std::move(*parts)));
+            }
+            return true;
+        }
         case 0x12: // unary +: the value as it is
-            return apply(1, [](std::span<const Value> value) { return value[0]; });
-        case 0x13: case 0x14: // unary -, %
-            return apply(1, [](std::span<const Value>) { return number(); });
+            return !m_stack.empty();
+        case 0x13: return operation(FormulaNode::Negate, 1);
+        case 0x14: return operation(FormulaNode::Percent, 1);
         case 0x15: // parentheses
             return true;
-        case 0x16: // a missing argument
-            return push(anything(), 0);
+        case 0x16: { // a missing argument
+            FormulaNode missing;
+            missing.op = FormulaNode::Missing;
+            return push(std::move(missing), 0);
+        }
         case 0x17: { // a text constant: its length, flags, characters
             if (!has(2))
                 return false;
@@ -516,15 +340,11 @@ private:
             if (!has(2 + characters * width))
                 return false;
             QString constant(characters, Qt::Uninitialized);
-            bool nonBlank = false;
             for (qsizetype i = 0; i < characters; ++i) {
                 const qsizetype at = m_at + 2 + i * width;
                 constant[i] = QChar(width == 2 ? u16At(m_tokens, at) : byteAt(at));
-                nonBlank = nonBlank || !constant[i].isSpace();
             }
-            return push(Value{true, characters > 0, nonBlank, std::nullopt, nonBlank ? std::vector<EmptyWay>{} : madeBlank(),
-                              std::move(constant)},
-                        2 + characters * width);
+            return push(FormulaNode::textConstant(std::move(constant)), 2 + characters * width);
         }
         case 0x19: { // an attribute: its kind, a number, and a jump table for CHOOSE
             if (!has(3))
@@ -534,58 +354,60 @@ private:
             if (kind & 0x04)
                 return skip(3 + 2 * (qsizetype(count) + 1));
             if (kind & 0x10) // SUM of one argument
-                return skip(3) && apply(1, [](std::span<const Value>) { return number(); });
+                return skip(3) && function(4, 1);
             return skip(3);
         }
-        case 0x1C: case 0x1D: // an error, true or false
-            return push(number(), 1);
+        case 0x1C: { // an error
+            if (!has(1))
+                return false;
+            FormulaNode error;
+            error.op = FormulaNode::Error;
+            error.text = QStringLiteral("#ERR%1").arg(byteAt(m_at));
+            return push(std::move(error), 1);
+        }
+        case 0x1D: { // true or false
+            if (!has(1))
+                return false;
+            FormulaNode truth;
+            truth.op = FormulaNode::Boolean;
+            truth.number = byteAt(m_at) != 0 ? 1 : 0;
+            return push(std::move(truth), 1);
+        }
         case 0x1E: // a whole number
-            return has(2) && push(numberConstant(u16At(m_tokens, m_at)), 2);
+            return has(2) && push(FormulaNode::numberConstant(u16At(m_tokens, m_at)), 2);
         case 0x1F: { // a number
             if (!has(8))
                 return false;
             const quint64 bits = quint64(u32At(m_tokens, m_at)) | quint64(u32At(m_tokens, m_at + 4)) << 32;
             double constant = 0;
             std::memcpy(&constant, &bits, sizeof constant);
-            return push(numberConstant(constant), 8);
+            return push(FormulaNode::numberConstant(constant), 8);
         }
         default: // a shared or table formula anywhere but alone, an extended token, older tokens
             return false;
         }
     }
 
-    // The value of a cell of the sheet as it is: the empty text when the cell holds it.
-    static Value cellValue(FormulaCell cell)
-    {
-        return {false, false, false, cell, {EmptyWay{EmptyThrough{cell, true, std::nullopt}}}, std::nullopt};
-    }
-
     QByteArrayView m_tokens;
     FormulaCell m_cell;
+    const std::vector<QString> &m_sheets;
     qsizetype m_at = 0;
-    std::vector<Value> m_stack;
+    std::vector<FormulaNode> m_stack;
 };
 
 } // namespace
 
-FormulaResultKind xlsFormulaResultKind(QByteArrayView tokens, FormulaCell at)
+XlsFormula xlsFormula(QByteArrayView tokens, FormulaCell at, const std::vector<QString> &sheets)
 {
+    XlsFormula formula;
     if (tokens.size() == 5 && tokens[0] == 0x01) {
-        FormulaResultKind shared;
-        shared.kind = FormulaResultKind::SharedFrom;
-        shared.anchor = {u16At(tokens, 1), u16At(tokens, 3)};
-        return shared;
+        formula.sharedFrom = FormulaCell{u16At(tokens, 1), u16At(tokens, 3)};
+        return formula;
     }
-    std::optional<Value> result = TokenWalk(tokens, at).result();
-    if (!result)
-        return {};
-    FormulaResultKind kind;
-    kind.kind = result->text ? FormulaResultKind::Text : FormulaResultKind::Other;
-    if (!result->filled)
-        kind.emptyWays = std::move(result->blankWays);
-    kind.copiedCell = result->cell;
-    kind.constantText = std::move(result->constant);
-    return kind;
+    std::optional<FormulaNode> node = TokenWalk(tokens, at, sheets).result();
+    if (node)
+        formula.node = std::move(*node);
+    return formula;
 }
 
 } // namespace repquib

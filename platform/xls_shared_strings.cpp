@@ -114,7 +114,7 @@ std::vector<QString> xlsSharedStrings(const BiffRecord &sst)
     PieceCursor cursor(sst);
     cursor.skip(4); // the count of the cells that use them
     const quint32 unique = cursor.u32();
-    refuseUnless(unique <= quint32(kMaxSpreadsheetCells), SpreadsheetRefusal::TooLarge);
+    refuseUnless(unique <= quint32(kMaxSpreadsheetCells), SpreadsheetLimit::Cells);
     std::vector<QString> strings;
     // Each string takes three bytes at least: the count promised is not trusted further.
     strings.reserve(std::min<std::size_t>(unique, std::size_t(sst.data.size()) / 3 + 1));

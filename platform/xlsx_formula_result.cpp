@@ -50,31 +50,37 @@ const QSet<QString> &textFunctions()
     return names;
 }
 
-struct FormulaValue {
-    XlsxFormulaResult::Kind kind = XlsxFormulaResult::Unknown;
-    std::optional<QString> constant;
-    std::optional<XlsxCellAt> cell;
-    std::optional<XlsxTextMaking> making;
-};
-
-FormulaValue numberValue()
+FormulaMakes makesOf(const QString &function)
 {
-    return {XlsxFormulaResult::Number, std::nullopt, std::nullopt, std::nullopt};
+    if (numberFunctions().contains(function))
+        return FormulaMakes::Number;
+    if (textFunctions().contains(function))
+        return FormulaMakes::Text;
+    return FormulaMakes::Either;
 }
 
-// A text made of the values joined, when each of them is made so.
-std::optional<XlsxTextMaking> joinedMaking(const std::vector<const FormulaValue *> &values)
+// A join of the two values: one join of all the parts, however long the chain of & (each part
+// moved in once, never copied again).
+FormulaNode joinedNode(FormulaNode left, FormulaNode right)
 {
-    XlsxTextMaking join{XlsxTextMaking::Join, {}, {}, {}};
-    for (const FormulaValue *value : values) {
-        if (!value->making)
-            return std::nullopt;
-        if (value->making->op == XlsxTextMaking::Join)
-            join.parts.insert(join.parts.end(), value->making->parts.begin(), value->making->parts.end());
-        else
-            join.parts.push_back(*value->making);
+    if (left.op == FormulaNode::Join) {
+        left.operands.push_back(std::move(right));
+        return left;
     }
-    return join;
+    std::vector<FormulaNode> parts;
+    parts.reserve(2);
+    parts.push_back(std::move(left));
+    parts.push_back(std::move(right));
+    return FormulaNode::operation(FormulaNode::Join, std::move(parts));
+}
+
+FormulaNode twoOperands(FormulaNode::Op op, FormulaNode left, FormulaNode right)
+{
+    std::vector<FormulaNode> operands;
+    operands.reserve(2);
+    operands.push_back(std::move(left));
+    operands.push_back(std::move(right));
+    return FormulaNode::operation(op, std::move(operands));
 }
 
 // The formula read by precedence, lowest first: comparisons, &, + and -, * and /, ^, signs,
@@ -85,9 +91,9 @@ public:
 
     FormulaWalk(QStringView text, XlsxCellAt moved) : m_text(text), m_moved(moved) {}
 
-    FormulaValue result()
+    FormulaNode result()
     {
-        FormulaValue value = comparison();
+        FormulaNode value = comparison();
         skipSpaces();
         if (m_at != m_text.size())
             throw Unfollowed{};
@@ -111,97 +117,111 @@ private:
         return true;
     }
 
-    FormulaValue comparison()
+    FormulaNode comparison()
     {
         // Parentheses and calls inside each other so deep are no formula a sheet holds.
         constexpr int kDeepest = 64;
         if (++m_depth > kDeepest)
             throw Unfollowed{};
-        FormulaValue value = joined();
-        while (take(u"<>") || take(u"<=") || take(u">=") || take(u"=") || take(u"<") || take(u">")) {
-            joined();
-            value = {}; // a truth value
+        FormulaNode value = joined();
+        for (;;) {
+            QString op;
+            for (const char16_t *candidate : {u"<>", u"<=", u">=", u"=", u"<", u">"}) {
+                if (take(QStringView(candidate))) {
+                    op = QString::fromUtf16(candidate);
+                    break;
+                }
+            }
+            if (op.isEmpty())
+                break;
+            value = twoOperands(FormulaNode::Compare, std::move(value), joined());
+            value.text = op;
         }
         --m_depth;
         return value;
     }
 
-    FormulaValue joined()
+    FormulaNode joined()
     {
-        FormulaValue value = sum();
-        while (take(u"&")) {
-            const FormulaValue next = sum();
-            value.constant = value.constant && next.constant ? std::optional(*value.constant + *next.constant) : std::nullopt;
-            value.making = joinedMaking({&value, &next});
-            value.kind = XlsxFormulaResult::Text;
-            value.cell.reset();
-        }
+        FormulaNode value = sum();
+        while (take(u"&"))
+            value = joinedNode(std::move(value), sum());
         return value;
     }
 
-    FormulaValue sum()
+    FormulaNode sum()
     {
-        FormulaValue value = product();
-        while (take(u"+") || take(u"-")) {
-            product();
-            value = numberValue();
+        FormulaNode value = product();
+        for (;;) {
+            if (take(u"+"))
+                value = twoOperands(FormulaNode::Add, std::move(value), product());
+            else if (take(u"-"))
+                value = twoOperands(FormulaNode::Subtract, std::move(value), product());
+            else
+                return value;
         }
+    }
+
+    FormulaNode product()
+    {
+        FormulaNode value = power();
+        for (;;) {
+            if (take(u"*"))
+                value = twoOperands(FormulaNode::Multiply, std::move(value), power());
+            else if (take(u"/"))
+                value = twoOperands(FormulaNode::Divide, std::move(value), power());
+            else
+                return value;
+        }
+    }
+
+    FormulaNode power()
+    {
+        FormulaNode value = signedValue();
+        while (take(u"^"))
+            value = twoOperands(FormulaNode::Power, std::move(value), signedValue());
         return value;
     }
 
-    FormulaValue product()
-    {
-        FormulaValue value = power();
-        while (take(u"*") || take(u"/")) {
-            power();
-            value = numberValue();
-        }
-        return value;
-    }
-
-    FormulaValue power()
-    {
-        FormulaValue value = signedValue();
-        while (take(u"^")) {
-            signedValue();
-            value = numberValue();
-        }
-        return value;
-    }
-
-    FormulaValue signedValue()
+    FormulaNode signedValue()
     {
         bool negated = false;
         while (true) {
             if (take(u"-"))
-                negated = true;
+                negated = !negated;
             else if (!take(u"+")) // the value as it is
                 break;
         }
-        FormulaValue value = operand();
-        while (take(u"%"))
-            value = numberValue();
-        return negated ? numberValue() : value;
+        FormulaNode value = operand();
+        while (take(u"%")) {
+            std::vector<FormulaNode> one;
+            one.push_back(std::move(value));
+            value = FormulaNode::operation(FormulaNode::Percent, std::move(one));
+        }
+        if (!negated)
+            return value;
+        std::vector<FormulaNode> one;
+        one.push_back(std::move(value));
+        return FormulaNode::operation(FormulaNode::Negate, std::move(one));
     }
 
-    FormulaValue operand()
+    FormulaNode operand()
     {
         skipSpaces();
         if (m_at == m_text.size())
             throw Unfollowed{};
         const QChar c = m_text[m_at];
-        if (c == u'"') {
-            const QString text = quoted();
-            return {XlsxFormulaResult::Text, text, std::nullopt, XlsxTextMaking{XlsxTextMaking::Constant, text, {}, {}}};
-        }
+        if (c == u'"')
+            return FormulaNode::textConstant(quoted());
         if (c == u'(') {
             ++m_at;
-            const FormulaValue value = comparison();
+            FormulaNode value = comparison();
             if (!take(u")"))
                 throw Unfollowed{};
             return value;
         }
         if (c.isDigit() || c == u'.') {
+            const qsizetype start = m_at;
             while (m_at < m_text.size() && (m_text[m_at].isDigit() || m_text[m_at] == u'.'))
                 ++m_at;
             if (m_at < m_text.size() && (m_text[m_at] == u'E' || m_text[m_at] == u'e')) {
@@ -211,20 +231,26 @@ private:
                 while (m_at < m_text.size() && m_text[m_at].isDigit())
                     ++m_at;
             }
-            return numberValue();
+            bool ok = false;
+            const double number = m_text.sliced(start, m_at - start).toDouble(&ok);
+            if (!ok)
+                throw Unfollowed{};
+            return FormulaNode::numberConstant(number);
         }
         if (c == u'#') { // an error
+            const qsizetype start = m_at;
             while (m_at < m_text.size() && (m_text[m_at].isLetterOrNumber() || QStringView(u"#/!?").contains(m_text[m_at])))
                 ++m_at;
-            return {};
+            FormulaNode error;
+            error.op = FormulaNode::Error;
+            error.text = m_text.sliced(start, m_at - start).toString();
+            return error;
         }
         if (c == u'\'') { // a sheet named in quotes, then its cell or range
-            quoted(u'\'');
+            const QString sheet = quoted(u'\'');
             if (!take(u"!"))
                 throw Unfollowed{};
-            word();
-            skipRange();
-            return {};
+            return reference(word(), sheet);
         }
         if (!(c.isLetter() || c == u'_' || c == u'$'))
             throw Unfollowed{};
@@ -237,70 +263,48 @@ private:
             }
             return call(function);
         }
-        if (take(u"!")) { // a cell or range of a sheet named
-            word();
-            skipRange();
-            return {};
-        }
-        const std::optional<XlsxCellAt> cell = cellOf(name);
-        if (skipRange() || !cell)
-            return {}; // a range, a name, TRUE or FALSE
-        return {XlsxFormulaResult::Unknown, std::nullopt, cell, XlsxTextMaking{XlsxTextMaking::Cell, {}, *cell, {}}};
+        if (take(u"!")) // a cell or range of a sheet named
+            return reference(word(), name);
+        return reference(name, QString());
     }
 
-    // The arguments up to the closing parenthesis, and what the function makes of them.
-    FormulaValue call(const QString &function)
+    // A cell or range of a sheet (its own when none is named): a cell is its value; a range, a
+    // name, TRUE or FALSE this reader does not follow.
+    FormulaNode reference(const QString &name, const QString &sheet)
     {
-        std::vector<FormulaValue> arguments;
+        const std::optional<XlsxCellAt> cell = cellOf(name);
+        if (skipRange() || !cell) {
+            if (sheet.isEmpty() && (name.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0
+                                    || name.compare(QLatin1String("FALSE"), Qt::CaseInsensitive) == 0)) {
+                FormulaNode truth;
+                truth.op = FormulaNode::Boolean;
+                truth.number = name.compare(QLatin1String("TRUE"), Qt::CaseInsensitive) == 0 ? 1 : 0;
+                return truth;
+            }
+            return FormulaNode::unknown();
+        }
+        return FormulaNode::cellValue({cell->row, cell->column, sheet});
+    }
+
+    // The arguments up to the closing parenthesis: the call.
+    FormulaNode call(const QString &function)
+    {
+        std::vector<FormulaNode> arguments;
         if (!take(u")")) {
             do {
                 skipSpaces();
-                if (m_at < m_text.size() && (m_text[m_at] == u',' || m_text[m_at] == u')'))
-                    arguments.emplace_back(); // a missing argument
-                else
+                if (m_at < m_text.size() && (m_text[m_at] == u',' || m_text[m_at] == u')')) {
+                    FormulaNode missing;
+                    missing.op = FormulaNode::Missing;
+                    arguments.push_back(std::move(missing));
+                } else {
                     arguments.push_back(comparison());
+                }
             } while (take(u","));
             if (!take(u")"))
                 throw Unfollowed{};
         }
-        if (function == QLatin1String("CONCATENATE") || function == QLatin1String("CONCAT")) {
-            FormulaValue value{XlsxFormulaResult::Text, QString(), std::nullopt, std::nullopt};
-            std::vector<const FormulaValue *> parts;
-            for (const FormulaValue &argument : arguments) {
-                value.constant = value.constant && argument.constant ? std::optional(*value.constant + *argument.constant)
-                                                                     : std::nullopt;
-                parts.push_back(&argument);
-            }
-            value.making = joinedMaking(parts);
-            return value;
-        }
-        if (textFunctions().contains(function)) {
-            FormulaValue value{XlsxFormulaResult::Text, std::nullopt, std::nullopt, std::nullopt};
-            const auto changed = [&arguments](XlsxTextMaking::Op op) -> std::optional<XlsxTextMaking> {
-                if (arguments.size() != 1 || !arguments[0].making)
-                    return std::nullopt;
-                return XlsxTextMaking{op, {}, {}, {*arguments[0].making}};
-            };
-            if (function == QLatin1String("UPPER"))
-                value.making = changed(XlsxTextMaking::Upper);
-            else if (function == QLatin1String("LOWER"))
-                value.making = changed(XlsxTextMaking::Lower);
-            else if (function == QLatin1String("TRIM"))
-                value.making = changed(XlsxTextMaking::Trim);
-            return value;
-        }
-        if (numberFunctions().contains(function))
-            return numberValue();
-        // IF gives one of its results (FALSE for a false condition without one), CHOOSE one of
-        // its choices: what all of them are.
-        const bool choice = (function == QLatin1String("IF") && arguments.size() == 3)
-                            || (function == QLatin1String("CHOOSE") && arguments.size() >= 2);
-        if (!choice)
-            return {};
-        const XlsxFormulaResult::Kind kind = arguments[1].kind;
-        const bool same = std::all_of(arguments.begin() + 1, arguments.end(),
-                                      [kind](const FormulaValue &value) { return value.kind == kind; });
-        return {same ? kind : XlsxFormulaResult::Unknown, std::nullopt, std::nullopt, std::nullopt};
+        return FormulaNode::call(function, makesOf(function), std::move(arguments));
     }
 
     // A text in quotes, a quote inside it doubled.
@@ -345,7 +349,8 @@ private:
         return true;
     }
 
-    // A reference as "F3", "$F$3", "F$3": its cell, moved as the formula is where relative.
+    // A reference as "F3", "$F$3", "F$3": its cell, moved as the formula is where relative (a
+    // cell of another sheet too, which the formula's move shifts the same way).
     std::optional<XlsxCellAt> cellOf(const QString &name) const
     {
         qsizetype at = 0;
@@ -387,23 +392,14 @@ private:
 
 } // namespace
 
-XlsxFormulaResult xlsxFormulaResult(QStringView formula, XlsxCellAt moved)
+FormulaNode xlsxFormula(QStringView formula, XlsxCellAt moved)
 {
     if (formula.startsWith(u'='))
         formula = formula.sliced(1);
     try {
-        const FormulaValue value = FormulaWalk(formula, moved).result();
-        XlsxFormulaResult result;
-        result.kind = value.kind;
-        if (value.kind == XlsxFormulaResult::Text) {
-            result.constantText = value.constant;
-            if (!value.constant)
-                result.making = value.making;
-        }
-        result.copiedCell = value.cell;
-        return result;
+        return FormulaWalk(formula, moved).result();
     } catch (const FormulaWalk::Unfollowed &) {
-        return {};
+        return FormulaNode::unknown();
     }
 }
 

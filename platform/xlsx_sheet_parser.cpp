@@ -1,7 +1,8 @@
 #include "platform/xlsx_sheet_parser.h"
 
 #include "platform/spreadsheet_parse_support.h"
-#include "platform/xlsx_formula_cells.h"
+#include "platform/kept_result_rule.h"
+#include "platform/xlsx_formula_result.h"
 
 #include <QDateTime>
 #include <QHash>
@@ -13,7 +14,10 @@
 #include <archive.h>
 #include <archive_entry.h>
 
+#include <algorithm>
 #include <charconv>
+#include <cmath>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -66,7 +70,7 @@ public:
         archive_entry *entry = nullptr;
         int status = ARCHIVE_OK;
         while ((status = archive_read_next_header(zip.get(), &entry)) == ARCHIVE_OK) {
-            refuseUnless(m_names.size() < kMaxPackageParts, SpreadsheetRefusal::TooLarge);
+            refuseUnless(m_names.size() < kMaxPackageParts, SpreadsheetLimit::Parts);
             m_names.insert(nameOf(entry));
         }
         refuseUnless(status == ARCHIVE_EOF, SpreadsheetRefusal::Damaged);
@@ -90,7 +94,7 @@ public:
         read(name, [&parse](PartDevice &device) {
             QXmlStreamReader xml(&device);
             parse(xml);
-            refuseUnless(!device.tooLarge(), SpreadsheetRefusal::TooLarge);
+            refuseUnless(!device.tooLarge(), SpreadsheetLimit::Parts);
             refuseUnless(!device.failed() && !xml.hasError(), SpreadsheetRefusal::Damaged);
         });
     }
@@ -99,7 +103,7 @@ private:
     Zip open() const
     {
         Zip zip(archive_read_new(), archive_read_free);
-        refuseUnless(zip != nullptr, SpreadsheetRefusal::TooLarge);
+        refuseUnless(zip != nullptr, SpreadsheetLimit::Parts);
         archive_read_support_format_zip(zip.get());
         refuseUnless(archive_read_open_memory(zip.get(), m_content.constData(), static_cast<size_t>(m_content.size()))
                          == ARCHIVE_OK,
@@ -125,7 +129,7 @@ private:
                 continue;
             PartDevice device(zip.get());
             use(device);
-            refuseUnless(!device.tooLarge(), SpreadsheetRefusal::TooLarge);
+            refuseUnless(!device.tooLarge(), SpreadsheetLimit::Parts);
             refuseUnless(!device.failed(), SpreadsheetRefusal::Damaged);
             return;
         }
@@ -224,7 +228,7 @@ QString stringItemText(QXmlStreamReader &xml)
                 xml.skipCurrentElement();
             } else if (xml.name() == QLatin1String("t")) {
                 text += xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                refuseUnless(text.size() <= kMaxSpreadsheetCellChars * 4, SpreadsheetRefusal::TooLarge);
+                refuseUnless(text.size() <= kMaxSpreadsheetCellChars * 4, SpreadsheetLimit::Text);
             } else {
                 ++depth;
             }
@@ -251,9 +255,9 @@ QStringList sharedStrings(const XlsxPackage &package, const std::optional<QStrin
     eachElement(package, *part, [&strings](QXmlStreamReader &xml) {
         if (xml.name() == QLatin1String("sst")) {
             refuseUnless(xml.attributes().value(QLatin1String("uniqueCount")).toLongLong() <= kMaxSpreadsheetCells,
-                         SpreadsheetRefusal::TooLarge);
+                         SpreadsheetLimit::Cells);
         } else if (xml.name() == QLatin1String("si")) {
-            refuseUnless(strings.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+            refuseUnless(strings.size() < kMaxSpreadsheetCells, SpreadsheetLimit::Cells);
             strings << stringItemText(xml);
         }
     });
@@ -273,15 +277,15 @@ void readCellFormatShapes(QXmlStreamReader &xml, std::vector<NumberShape> &shape
             continue;
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("numFmt")) {
-            refuseUnless(codes.size() < kMaxSpreadsheetStyles, SpreadsheetRefusal::TooLarge);
+            refuseUnless(codes.size() < kMaxSpreadsheetStyles, SpreadsheetLimit::Styles);
             codes.insert(a.value(QLatin1String("numFmtId")).toInt(),
                          numberFormatShape(a.value(QLatin1String("formatCode")).toString()));
         } else if (xml.name() == QLatin1String("cellXfs")) {
             inCellFormats = true;
             refuseUnless(a.value(QLatin1String("count")).toLongLong() <= kMaxSpreadsheetStyles,
-                         SpreadsheetRefusal::TooLarge);
+                         SpreadsheetLimit::Styles);
         } else if (inCellFormats && xml.name() == QLatin1String("xf")) {
-            refuseUnless(shapes.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetRefusal::TooLarge);
+            refuseUnless(shapes.size() < std::size_t(kMaxSpreadsheetStyles), SpreadsheetLimit::Styles);
             const int id = a.value(QLatin1String("numFmtId")).toInt();
             shapes.push_back(codes.value(id, builtinNumberFormatShape(id)));
         } else if (xml.name().endsWith(QLatin1String("Xfs")) || xml.name() == QLatin1String("fonts")
@@ -289,7 +293,7 @@ void readCellFormatShapes(QXmlStreamReader &xml, std::vector<NumberShape> &shape
                    || xml.name() == QLatin1String("numFmts") || xml.name() == QLatin1String("dxfs")
                    || xml.name() == QLatin1String("cellStyles")) {
             refuseUnless(a.value(QLatin1String("count")).toLongLong() <= kMaxSpreadsheetStyles,
-                         SpreadsheetRefusal::TooLarge);
+                         SpreadsheetLimit::Styles);
         }
     }
 }
@@ -348,14 +352,20 @@ struct SheetContext {
     // The book asks the program that opens it to calculate every formula first: the results
     // it keeps may be placeholders (a writer that cannot calculate keeps 0) or out of date.
     bool calculateOnLoad = false;
+    bool calculatingWriter = false; // the book was saved by a program that calculates
 };
 
-// Whether a formula cell keeps the result the sheet shows: a result at all, not empty unless
-// the formula gives a text, and one the book does not ask to calculate again.
-bool keepsFormulaResult(const QString &type, const std::optional<QString> &value, const SheetContext &context)
+// Whether a formula cell keeps a result at all: one, not empty unless the formula gives a text,
+// and one the book does not ask to calculate again.
+bool keepsFormulaResult(const QString &type, const std::optional<QString> &value, const QString &inlineText,
+                        const SheetContext &context)
 {
-    if (!value || context.calculateOnLoad)
+    if (context.calculateOnLoad)
         return false;
+    if (type == QLatin1String("inlineStr"))
+        return true;
+    if (!value)
+        return !inlineText.isEmpty();
     return type == QLatin1String("str") || !value->trimmed().isEmpty();
 }
 
@@ -389,37 +399,58 @@ NumberShape shapeOf(int style, const SheetContext &context)
                                                                      : NumberShape::Number;
 }
 
-// The text of a cell as the file holds it.
-QString cellText(const QString &type, int style, const std::optional<QString> &value, const QString &inlineText,
-                 const SheetContext &context)
+// What a cell holds as the file keeps it: a number (a number that is none is damage), a text
+// of its own, of the shared strings or inline, a truth value, an error; a date (t="d") as its
+// serial number, its text kept in `dateText`.
+FormulaValue cellValue(const QString &type, const std::optional<QString> &value, const QString &inlineText,
+                       const SheetContext &context, QString *dateText = nullptr)
 {
     if (type == QLatin1String("inlineStr"))
-        return inlineText;
+        return FormulaValue::ofText(inlineText);
     if (!value)
         return {};
     if (type == QLatin1String("s")) {
         bool ok = false;
         const int index = value->trimmed().toInt(&ok);
         refuseUnless(ok && index >= 0 && index < context.strings.size(), SpreadsheetRefusal::Damaged);
-        return context.strings.at(index);
+        return FormulaValue::ofText(context.strings.at(index));
     }
-    if (type == QLatin1String("str") || type == QLatin1String("e"))
-        return *value;
+    if (type == QLatin1String("str"))
+        return FormulaValue::ofText(*value);
+    if (type == QLatin1String("e"))
+        return FormulaValue::ofError(*value);
     if (type == QLatin1String("b"))
-        return value->trimmed() == QLatin1String("1") ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+        return FormulaValue::ofBoolean(value->trimmed() == QLatin1String("1"));
     if (type == QLatin1String("d")) {
         const QDateTime when = QDateTime::fromString(value->trimmed(), Qt::ISODate);
         refuseUnless(when.isValid(), SpreadsheetRefusal::Damaged);
         QString text = when.date().toString(QStringLiteral("dd/MM/yyyy"));
         if (when.time() != QTime(0, 0))
             text += when.time().toString(QStringLiteral(" HH:mm:ss"));
-        return text;
+        if (dateText)
+            *dateText = text;
+        const QDate epoch = context.dates1904 ? QDate(1904, 1, 1) : QDate(1899, 12, 30);
+        return FormulaValue::ofNumber(double(epoch.daysTo(when.date())) + when.time().msecsSinceStartOfDay() / 86400000.0);
     }
     if (value->trimmed().isEmpty())
         return {};
     const std::optional<double> number = xmlNumber(*value);
-    refuseUnless(number.has_value(), SpreadsheetRefusal::Damaged);
-    return shapedNumberText(*number, shapeOf(style, context), context.dates1904);
+    // A number cell that holds no number (nan and inf among what the text reads as) is damage.
+    refuseUnless(number.has_value() && std::isfinite(*number), SpreadsheetRefusal::Damaged);
+    return FormulaValue::ofNumber(*number);
+}
+
+// The text a cell shows of what it holds.
+QString shownText(const FormulaValue &value, int style, const SheetContext &context)
+{
+    switch (value.kind) {
+    case FormulaValue::Empty: return {};
+    case FormulaValue::Number: return shapedNumberText(value.number, shapeOf(style, context), context.dates1904);
+    case FormulaValue::Text:
+    case FormulaValue::Error: return value.text;
+    case FormulaValue::Boolean: return value.number != 0 ? QStringLiteral("VERDADEIRO") : QStringLiteral("FALSO");
+    }
+    return {};
 }
 
 // A cell as the sheet part keeps it, line and column from 0; its formula's text as it is worked
@@ -450,7 +481,7 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
     eachElement(package, part, [&](QXmlStreamReader &xml) {
         const QXmlStreamAttributes a = xml.attributes();
         if (xml.name() == QLatin1String("dimension")) {
-            refuseUnless(withinDeclaredCaps(a.value(QLatin1String("ref"))), SpreadsheetRefusal::TooLarge);
+            refuseUnless(withinDeclaredCaps(a.value(QLatin1String("ref"))), SpreadsheetLimit::Cells);
             return;
         }
         if (xml.name() == QLatin1String("row")) {
@@ -458,7 +489,7 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
             bool ok = true;
             row = r.isEmpty() ? row + 1 : r.toLongLong(&ok);
             refuseUnless(ok && row >= 1, SpreadsheetRefusal::Damaged);
-            refuseUnless(row <= kMaxSpreadsheetRows, SpreadsheetRefusal::TooLarge);
+            refuseUnless(row <= kMaxSpreadsheetRows, SpreadsheetLimit::Cells);
             nextColumn = 1;
             return;
         }
@@ -469,7 +500,7 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
         const QStringView reference = a.value(QLatin1String("r"));
         if (!reference.isEmpty()) {
             long long referencedRow = 0;
-            refuseUnless(parseCellReference(reference, referencedRow, column), SpreadsheetRefusal::TooLarge);
+            refuseUnless(parseCellReference(reference, referencedRow, column), SpreadsheetLimit::Cells);
             if (referencedRow > 0)
                 cellRow = referencedRow;
         }
@@ -488,11 +519,11 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
                 const bool isShared = f.value(QLatin1String("t")) == QLatin1String("shared");
                 const QString index = f.value(QLatin1String("si")).toString();
                 const QString text = xml.readElementText(QXmlStreamReader::IncludeChildElements);
-                refuseUnless(text.size() <= kMaxSpreadsheetCellChars, SpreadsheetRefusal::TooLarge);
+                refuseUnless(text.size() <= kMaxSpreadsheetCellChars, SpreadsheetLimit::Text);
                 if (!isShared || !text.isEmpty())
                     cell.formulaText = text;
                 if (isShared && !text.isEmpty()) {
-                    refuseUnless(shared.size() < kMaxSpreadsheetCells, SpreadsheetRefusal::TooLarge);
+                    refuseUnless(shared.size() < kMaxSpreadsheetCells, SpreadsheetLimit::Cells);
                     shared.insert(index, {text, cell.at});
                 } else if (isShared) {
                     const auto anchor = shared.constFind(index);
@@ -512,46 +543,59 @@ void eachPartCell(const XlsxPackage &package, const QString &part, OnCell onCell
     });
 }
 
+// The value of the cell the formula names: gathered on the sheet or on another sheet of the book.
+using GatheredCells = QHash<QString, QHash<QPair<long long, long long>, FormulaValue>>;
+
 // Hands the cells of a worksheet part to the buffer as they are read, its formulas' results
-// judged (XlsxFormulaCells).
-void readSheetCells(const XlsxPackage &package, const QString &part, const SheetContext &context, SheetRowBuffer &cells)
+// judged by the one rule of kept results (KeptResultRule). `gather` reads the cells those left
+// to the sheet's end cite, on this sheet or another, and gives what they hold.
+void readSheetCells(const XlsxPackage &package, const QString &part, const SheetContext &context, SheetRowBuffer &cells,
+                    const std::function<GatheredCells(const std::vector<FormulaCellRef> &)> &gather)
 {
-    XlsxFormulaCells formulas(context.sheetName);
+    KeptResultRule rule(context.sheetName, {context.calculatingWriter, context.dates1904});
     eachPartCell(package, part, [&](const PartCell &cell) {
+        QString dateText;
+        const FormulaValue value = cellValue(cell.type, cell.value, cell.inlineText, context, &dateText);
+        if (!cell.formula) {
+            if (value.kind != FormulaValue::Empty)
+                rule.held(cell.at.row, cell.at.column, value);
+            cells.put(cell.at.row, cell.at.column, dateText.isEmpty() ? shownText(value, cell.style, context) : dateText);
+            return;
+        }
         // A formula without the result the sheet shows: reading it would be a guess.
-        if (cell.formula && !keepsFormulaResult(cell.type, cell.value, context))
+        if (!keepsFormulaResult(cell.type, cell.value, cell.inlineText, context))
             throw SpreadsheetRefused{SpreadsheetRefusal::Formulas, context.sheetName,
                                      cellReference(cell.at.row, cell.at.column), {}};
-        if (cell.formula && cell.type == QLatin1String("str")) {
-            const XlsxFormulaResult result =
-                cell.formulaText ? xlsxFormulaResult(*cell.formulaText, cell.moved) : XlsxFormulaResult{};
-            if (const std::optional<double> number = formulas.textResult(cell.at, result, *cell.value)) {
-                cells.put(cell.at.row, cell.at.column, shapedNumberText(*number, shapeOf(cell.style, context), context.dates1904));
-                return;
-            }
-        }
-        cells.put(cell.at.row, cell.at.column, cellText(cell.type, cell.style, cell.value, cell.inlineText, context));
+        const FormulaNode formula = cell.formulaText ? xlsxFormula(*cell.formulaText, cell.moved) : FormulaNode::unknown();
+        const FormulaValue kept = value.kind == FormulaValue::Empty ? FormulaValue::ofText({}) : value;
+        const FormulaValue shown = rule.formula(cell.at.row, cell.at.column, formula, kept, true);
+        cells.put(cell.at.row, cell.at.column, shownText(shown, cell.style, context));
     });
-    // What the cells the formulas copy hold: read again only when a result hangs on it.
-    const std::vector<XlsxCellAt> cited = formulas.citedCells();
-    QHash<QPair<long long, long long>, XlsxHeldCell> held;
-    if (!cited.empty()) {
-        QSet<QPair<long long, long long>> wanted;
-        for (const XlsxCellAt at : cited)
-            wanted.insert({at.row, at.column});
-        eachPartCell(package, part, [&](const PartCell &cell) {
-            if (!wanted.contains({cell.at.row, cell.at.column}))
-                return;
-            const QString text = cellText(cell.type, cell.style, cell.value, cell.inlineText, context);
-            const bool number = (cell.type.isEmpty() || cell.type == QLatin1String("n")) && !text.isEmpty();
-            if (!text.isEmpty())
-                held.insert({cell.at.row, cell.at.column}, XlsxHeldCell{text, cell.formula, number});
-        });
-    }
-    formulas.finish([&held](XlsxCellAt at) -> std::optional<XlsxHeldCell> {
-        const auto found = held.constFind({at.row, at.column});
-        return found == held.constEnd() ? std::nullopt : std::optional(*found);
+    const GatheredCells gathered = gather(rule.citedCells());
+    rule.finish(
+        [&gathered, &context](const FormulaCellRef &ref) -> std::optional<FormulaValue> {
+            const auto sheet = gathered.constFind(ref.sheet.isEmpty() ? context.sheetName : ref.sheet);
+            if (sheet == gathered.constEnd())
+                return std::nullopt; // a sheet the book does not have
+            return sheet->value({ref.row, ref.column});
+        },
+        [] { return true; });
+}
+
+// What the cells cited hold, of a worksheet part.
+QHash<QPair<long long, long long>, FormulaValue> cellsOfPart(const XlsxPackage &package, const QString &part,
+                                                             const SheetContext &context,
+                                                             const QSet<QPair<long long, long long>> &wanted)
+{
+    QHash<QPair<long long, long long>, FormulaValue> held;
+    eachPartCell(package, part, [&](const PartCell &cell) {
+        if (!wanted.contains({cell.at.row, cell.at.column}))
+            return;
+        const FormulaValue value = cellValue(cell.type, cell.value, cell.inlineText, context);
+        if (value.kind != FormulaValue::Empty)
+            held.insert({cell.at.row, cell.at.column}, value);
     });
+    return held;
 }
 
 // A sheet the workbook lists: its relationship's id and its name.
@@ -581,7 +625,7 @@ WorkbookFacts workbookFacts(const XlsxPackage &package, const QString &part)
         } else if (xml.name() == QLatin1String("calcPr")) {
             facts.calculateOnLoad = isTrue(a.value(QLatin1String("fullCalcOnLoad")));
         } else if (xml.name() == QLatin1String("sheet")) {
-            refuseUnless(facts.sheets.size() < std::size_t(kMaxPackageParts), SpreadsheetRefusal::TooLarge);
+            refuseUnless(facts.sheets.size() < std::size_t(kMaxPackageParts), SpreadsheetLimit::Parts);
             ListedSheet sheet{{}, a.value(QLatin1String("name")).toString()};
             for (const QXmlStreamAttribute &attribute : a) {
                 if (attribute.name() == QLatin1String("id") && !attribute.namespaceUri().isEmpty())
@@ -594,6 +638,32 @@ WorkbookFacts workbookFacts(const XlsxPackage &package, const QString &part)
     return facts;
 }
 
+// Whether the book says it was saved by a program that calculates its formulas: the application
+// its properties name is Excel, LibreOffice (or OpenOffice) or gnumeric. Writers of books that
+// never calculate name themselves ("Go Excelize", "Essential XlsIO") or nothing; the few that
+// name Excel ask the program that opens the book to calculate it.
+bool savedByACalculatingProgram(const XlsxPackage &package, const QHash<QString, Relationship> &packageRels)
+{
+    const std::optional<QString> properties = targetOfType(packageRels, QLatin1String("/extended-properties"));
+    if (!properties)
+        return false;
+    QString application;
+    package.parse(*properties, [&application](QXmlStreamReader &xml) {
+        while (!xml.atEnd()) {
+            if (xml.readNext() == QXmlStreamReader::StartElement && xml.name() == QLatin1String("Application")) {
+                application = xml.readElementText(QXmlStreamReader::SkipChildElements).trimmed();
+                refuseUnless(application.size() <= 200, SpreadsheetRefusal::Damaged);
+            }
+        }
+    });
+    for (const QLatin1String program : {QLatin1String("Microsoft Excel"), QLatin1String("LibreOffice"),
+                                        QLatin1String("OpenOffice"), QLatin1String("gnumeric")}) {
+        if (application.startsWith(program, Qt::CaseInsensitive))
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 SheetSize readXlsxSheet(const QByteArray &content, SheetRowSink &rows)
@@ -602,9 +672,9 @@ SheetSize readXlsxSheet(const QByteArray &content, SheetRowSink &rows)
     const std::optional<QByteArray> mimeType = package.partStart(QStringLiteral("mimetype"), kOdsMimeType.size());
     refuseUnless(!mimeType || !mimeType->startsWith(kOdsMimeType), SpreadsheetRefusal::OpenDocument);
 
+    const QHash<QString, Relationship> packageRels = relationshipsOf(package, QString());
     const QString workbookName =
-        targetOfType(relationshipsOf(package, QString()), QLatin1String("/officeDocument"))
-            .value_or(QStringLiteral("xl/workbook.xml"));
+        targetOfType(packageRels, QLatin1String("/officeDocument")).value_or(QStringLiteral("xl/workbook.xml"));
     refuseUnless(package.has(workbookName), SpreadsheetRefusal::Damaged);
     const WorkbookFacts facts = workbookFacts(package, workbookName);
     refuseUnless(!facts.sheets.empty(), SpreadsheetRefusal::Damaged);
@@ -627,9 +697,32 @@ SheetSize readXlsxSheet(const QByteArray &content, SheetRowSink &rows)
     const QStringList strings = sharedStrings(package, targetOfType(rels, QLatin1String("/sharedStrings")));
     const std::vector<NumberShape> shapes = cellFormatShapes(package, targetOfType(rels, QLatin1String("/styles")));
 
+    const SheetContext context{first->name,
+                               strings,
+                               shapes,
+                               facts.dates1904,
+                               facts.calculateOnLoad,
+                               !facts.calculateOnLoad && savedByACalculatingProgram(package, packageRels)};
+    // The cells the formulas cite, read from the parts of their sheets.
+    const auto gather = [&](const std::vector<FormulaCellRef> &cited) {
+        QHash<QString, QSet<QPair<long long, long long>>> wanted;
+        for (const FormulaCellRef &cell : cited)
+            wanted[cell.sheet.isEmpty() ? first->name : cell.sheet].insert({cell.row, cell.column});
+        GatheredCells gathered;
+        for (auto sheet = wanted.constBegin(); sheet != wanted.constEnd(); ++sheet) {
+            const auto listed = std::find_if(facts.sheets.begin(), facts.sheets.end(), [&](const ListedSheet &s) {
+                return s.name.compare(sheet.key(), Qt::CaseInsensitive) == 0;
+            });
+            if (listed == facts.sheets.end() || !rels.contains(listed->id)
+                || !rels.value(listed->id).type.endsWith(QLatin1String("/worksheet")))
+                continue;
+            const SheetContext other{listed->name, strings, shapes, facts.dates1904, false, false};
+            gathered.insert(sheet.key(), cellsOfPart(package, rels.value(listed->id).target, other, *sheet));
+        }
+        return gathered;
+    };
     SheetRowBuffer cells(rows);
-    readSheetCells(package, sheetPart,
-                   SheetContext{first->name, strings, shapes, facts.dates1904, facts.calculateOnLoad}, cells);
+    readSheetCells(package, sheetPart, context, cells, gather);
     return cells.finish();
 }
 

@@ -12,6 +12,7 @@ namespace {
 
 constexpr QLatin1String kSizeField("Tamanho");
 constexpr QLatin1String kLineTotalField("TotalLinha");
+constexpr QLatin1String kLoadedField("Carregado");
 const QString kSizeQuantityMask = QStringLiteral("####.##");
 // The decimals of a product of two stored amounts: what "TotalLinha" keeps.
 constexpr int kExactProduct = 8;
@@ -28,7 +29,7 @@ int gridOfLetter(const QString &letter)
 } // namespace
 
 OrderItemDataSet::OrderItemDataSet(QString name, TDMTab &dm)
-    : QueryDataSet(std::move(name), dm.QImpPed, QStringLiteral("IMPPED")), m_dm(dm)
+    : QueryDataSet(std::move(name), dm.QImpPed, QStringLiteral("IMPPED")), m_dm(dm), m_marks(dm.DalmorQuib)
 {
     for (int size = 1; size <= SizeCount; ++size)
         m_sizeFields << QString(kSizeField) + QString::number(size);
@@ -36,13 +37,15 @@ OrderItemDataSet::OrderItemDataSet(QString name, TDMTab &dm)
 
 QStringList OrderItemDataSet::fieldNames() const
 {
-    return QueryDataSet::fieldNames() + m_sizeFields + QStringList{kLineTotalField};
+    return QueryDataSet::fieldNames() + m_sizeFields + QStringList{kLineTotalField, kLoadedField};
 }
 
 QVariant OrderItemDataSet::value(const QString &field) const
 {
     if (field.compare(kLineTotalField, Qt::CaseInsensitive) == 0)
         return lineTotal();
+    if (field.compare(kLoadedField, Qt::CaseInsensitive) == 0)
+        return loadedMark();
     if (!field.startsWith(kSizeField, Qt::CaseInsensitive))
         return QueryDataSet::value(field);
     bool isNumber = false;
@@ -63,6 +66,19 @@ QVariant OrderItemDataSet::lineTotal() const
     report::numberOf(query().value(QStringLiteral("QTDTOTAL")), &quantity);
     report::numberOf(query().value(QStringLiteral("PRECOUNITARIO")), &unitPrice);
     return printedLineTotal(quantity, unitPrice, kExactProduct);
+}
+
+QString OrderItemDataSet::loadedMark() const
+{
+    QString mark = m_marks.of(query());
+    if (mark.isEmpty())
+        return mark;
+    // The count ("8 DE 10") stays on one line where the box is narrow.
+    for (qsizetype at = mark.indexOf(QLatin1Char(' ')) + 1; at > 0 && at < mark.size(); ++at) {
+        if (mark.at(at) == QLatin1Char(' '))
+            mark[at] = QChar::Nbsp;
+    }
+    return QLatin1Char('\n') + mark;
 }
 
 QString OrderItemDataSet::sizeText(int size) const

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "printout/loaded_item_marks.h"
 #include "printout/query_data_set.h"
 
 #include <QStringList>
@@ -17,7 +18,10 @@ class TDMTab;
 // item's grid and its quantity ("42: 9"), nothing when the quantity is 0. A size
 // without a title in the grid (none, ".", or no such grid) is named by its place ("9º").
 // "TotalLinha" is the line's total as a reader works it out from the line: its quantity
-// times its unit price, exactly, which the layout's mask rounds once.
+// times its unit price, exactly, which the layout's mask rounds once. "Carregado" is what a
+// layout prints under the description of an item a load carried other pieces of than its sizes
+// ordered (printout/loaded_item_marks.h), on a line of its own: a line break, then "CARREGADO 8 DE
+// 10", its count held together; nothing for any other item.
 class OrderItemDataSet : public QueryDataSet {
 public:
     static constexpr int SizeCount = 15;
@@ -29,6 +33,7 @@ public:
 
 private:
     QVariant lineTotal() const;
+    QString loadedMark() const;
     QString sizeText(int size) const;
     // The titles T1 to T15 of a manufacturer's grid, read once per printout.
     const QStringList &gridTitles(int manufacturer, int grid) const;
@@ -36,6 +41,7 @@ private:
     TDMTab &m_dm;
     QStringList m_sizeFields;
     mutable std::map<std::pair<int, int>, QStringList> m_titles;
+    mutable LoadedItemMarks m_marks;
 };
 
 } // namespace repquib

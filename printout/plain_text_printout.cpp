@@ -10,6 +10,8 @@
 #include "platform/error_dialog.h"
 #include "platform/shown_number.h"
 #include "platform/text_printer.h"
+#include "platform/windows1252.h"
+#include "printout/loaded_item_marks.h"
 #include "ui/template/window_catalog.h"
 
 #include <QRegularExpression>
@@ -160,16 +162,33 @@ QString digits(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// The order with its texts as the printer prints them, one character per printed one (a
+// decomposed accent joined to its letter, a character the code page lacks a single "?"), so
+// that every column is counted as it comes out on paper.
+PlainTextOrder asPrinted(PlainTextOrder order)
+{
+    for (QString *text : {&order.CONDICAOPAGAMENTO, &order.DESMUL, &order.NOMEFAN, &order.RUA, &order.NUMERO,
+                          &order.BAIRRO, &order.TELEFONE, &order.ObsPed})
+        *text = throughWindows1252(*text);
+    for (PlainTextItem &item : order.items)
+        item.DESCRICAO = throughWindows1252(item.DESCRICAO);
+    return order;
+}
+
 class PageWriter {
 public:
-    PageWriter(const PlainTextOrder &order, const QLocale &locale) : m_order(order), m_locale(locale) {}
+    PageWriter(const PlainTextOrder &order, const QLocale &locale) : m_order(asPrinted(order)), m_locale(locale) {}
 
     QStringList run()
     {
         for (const PlainTextItem &item : m_order.items) {
-            if (m_counter == 0 || m_counter > kNewPageAfter)
+            // An item and its load's mark print on one page.
+            const int markLines = item.loadedMark.isEmpty() ? 0 : 1;
+            if (m_counter == 0 || m_counter + markLines > kNewPageAfter)
                 startItemPage();
             write(itemLine(item, m_order.lineDecimals, m_locale));
+            if (markLines != 0)
+                write(QStringLiteral("  ") + item.loadedMark);
         }
         const QStringList deductions = deductionLines();
         if (m_counter > kClosingFitsUpTo - static_cast<int>(deductions.size())) {
@@ -221,7 +240,10 @@ private:
 
     void startItemPage()
     {
-        if (m_counter > kNewPageAfter) {
+        if (m_counter > 0) {
+            // A page of items ends as a full one does, also when an item and its mark moved on.
+            for (int counter = m_counter; counter <= kNewPageAfter; ++counter)
+                m_lines << kBlank;
             m_lines << kBlank << kBlank;
         }
         ++m_page;
@@ -238,7 +260,7 @@ private:
         m_counter = m_page == 1 ? 8 : 4;
     }
 
-    const PlainTextOrder &m_order;
+    const PlainTextOrder m_order;
     const QLocale &m_locale;
     QStringList m_lines;
     int m_counter = 0;
@@ -288,8 +310,9 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
     client.setSql({QStringLiteral("select * from CLIENTE"), QStringLiteral("where CODIGO = :Codigo")});
     client.setParam(QStringLiteral("Codigo"), cap.value(QStringLiteral("CODIGOCLIENTE")).toLongLong());
     client.open();
+    // The order names its client: its code prints though the client was deleted since.
+    order.CODIGO = cap.value(QStringLiteral("CODIGOCLIENTE")).toLongLong();
     if (client.first()) {
-        order.CODIGO = client.value(QStringLiteral("CODIGO")).toLongLong();
         order.NOMEFAN = text(client, QStringLiteral("NOMEFAN"));
         order.RUA = text(client, QStringLiteral("RUA"));
         order.NUMERO = text(client, QStringLiteral("NUMERO"));
@@ -303,10 +326,11 @@ PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed)
                   QStringLiteral(" ORDER BY Item")});
     items.setParam(QStringLiteral("Pedido"), order.PEDIDO);
     items.open();
+    LoadedItemMarks marks(dm.DalmorQuib);
     for (bool more = items.first(); more; more = items.next()) {
         order.items << PlainTextItem{text(items, QStringLiteral("DESCRICAO")), number(items, QStringLiteral("QTDTOTAL")),
                                      number(items, QStringLiteral("VALORDIGITADO")), number(items, QStringLiteral("VALDES")),
-                                     number(items, QStringLiteral("PRECOUNITARIO"))};
+                                     number(items, QStringLiteral("PRECOUNITARIO")), marks.of(items)};
     }
     items.first();
     return order;

@@ -21,6 +21,9 @@ struct PlainTextItem {
     double ValorDigitado = 0; // unit price as typed
     double VALDES = 0;        // discount of one unit
     double PRECOUNITARIO = 0; // net unit price: the line total is the quantity times it
+    // What prints on a line of its own under an item a load carried other pieces of than its
+    // sizes ordered, "CARREGADO 8 DE 10" (orders/loaded_items.h); empty for any other item.
+    QString loadedMark;
 };
 
 struct PlainTextOrder {
@@ -46,9 +49,12 @@ struct PlainTextOrder {
 };
 
 // The printout's lines, without line ends: pages of 34 lines made by counting only,
-// up to 23 items on the first page and 27 on the others, the closing block with the
-// remarks and the total on the last item's page when it fits, else on a page of its
-// own. Numbers and dates in the locale's separators and short date format. Each line
+// up to 23 item lines on the first page and 27 on the others (an item with its load's mark
+// takes two, both on one page, which then ends as a full page of items does), the closing
+// block with the remarks and the total on the last item's page when it fits, else on a page
+// of its own. Texts as the printer's code page prints them (composed, one "?" for each
+// character it lacks), counted so in their columns. Numbers and dates in the locale's
+// separators and short date format. Each line
 // total is its quantity times its unit price by the rule of the order's figures
 // (orders/order_figures.h), and the order's cascade and discount in value print under them
 // when the order has them, so that the lines less those add up to the total printed under them;
@@ -61,7 +67,8 @@ struct PlainTextOrder {
 // way prints whole; the order total wider than its column and its blanks prints as "*".
 QStringList plainTextLines(const PlainTextOrder &order, const QLocale &locale = QLocale());
 
-// Reads the order on which QCapPed stands: its client into QCli and its items into
+// Reads the order on which QCapPed stands (its client's code as the order names it, whether or
+// not the client is still registered): its client into QCli and its items into
 // QImpPed (both left open on them), its total as the order window shows it; a text stored
 // as the mark of an empty one, and such a remark, read as empty. Throws DbError.
 PlainTextOrder readPlainTextOrder(TDMTab &dm, const QString &obsPed);

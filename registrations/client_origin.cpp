@@ -26,9 +26,34 @@ QSet<int> clientsMadeHere(FbConnection &main)
 
 void forgetClientsMadeHere(FbConnection &main)
 {
-    if (Statement(main, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = 'CLILOC'")).scalar().isNull())
+    for (const char *marks : {"CLILOC", "CLIAUSCEN"}) {
+        const QString table = QLatin1String(marks);
+        if (Statement(main, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?")).scalar({table}).isNull())
+            continue;
+        // The table's name is ours, never outside input.
+        Statement(main, QStringLiteral("delete from %1").arg(table)).exec();
+    }
+}
+
+void markClientsKeptAbsent(FbConnection &main, const QList<int> &codes)
+{
+    if (codes.isEmpty())
         return;
-    Statement(main, QStringLiteral("delete from CLILOC")).exec();
+    Statement mark(main, QStringLiteral("insert into CLIAUSCEN (CODIGO) select c.CODIGO from CLIENTE c where c.CODIGO = ? "
+                                        "and not exists (select 1 from CLIAUSCEN a where a.CODIGO = c.CODIGO) "
+                                        "and not exists (select 1 from CLILOC l where l.CODIGO = c.CODIGO)"));
+    for (int code : codes)
+        mark.exec({code});
+}
+
+QSet<int> clientsKeptAbsent(FbConnection &main)
+{
+    QSet<int> codes;
+    Statement marked(main, QStringLiteral("select CODIGO from CLIAUSCEN"));
+    marked.exec();
+    while (marked.next())
+        codes.insert(marked.value(0).toInt());
+    return codes;
 }
 
 } // namespace repquib

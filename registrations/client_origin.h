@@ -23,8 +23,16 @@ void markClientsMadeHere(FbConnection &main, const QList<int> &codes);
 QSet<int> clientsMadeHere(FbConnection &main);
 
 // Takes every mark off in a main database that comes whole from the central office (its clients
-// are all the central office's); a database without the marks' table is left as it is. Throws
-// DbError.
+// are all the central office's), those of clients kept absent from the server too; a database
+// without the marks' tables is left as it is. Throws DbError.
 void forgetClientsMadeHere(FbConnection &main);
+
+// A client of the central office kept by a pull though the server lacked it (CLIAUSCEN): a client
+// made before clients were marked here looks the same, and without a CPF or CNPJ the server's
+// client listed later under its code is it only under the same name. Marks the clients given, but
+// those made here (of their own mark) and codes without a client. Throws DbError.
+void markClientsKeptAbsent(FbConnection &main, const QList<int> &codes);
+// The clients so marked. Throws DbError.
+QSet<int> clientsKeptAbsent(FbConnection &main);
 
 } // namespace repquib

@@ -85,8 +85,10 @@ CargaEfetivada EfetivacaoCarga::efetivaUmaVez(const QString &nome)
         baixaLotes(carga);
     }
     ajustaQuantidades(pedidos, carga);
-    recalculaPedidos(pedidos, carga);
+    // Marked first, in the same write: its items count the pieces loaded from here on, in the
+    // calculation of its orders too.
     marcaEfetivada(*cabecalho);
+    recalculaPedidos(pedidos, carga);
     escrita.commit();
     carga.cabecalho.efetivado = kEfetivada;
     carga.resultado = CargaEfetivada::Resultado::Efetivada;

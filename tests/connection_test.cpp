@@ -1,3 +1,4 @@
+#include "data/database_file.h"
 #include "data/db_error.h"
 #include "data/fb_connection.h"
 
@@ -90,4 +91,36 @@ TEST(Connection, ChangingWhereItPointsClosesIt)
     EXPECT_TRUE(connection.isRemote());
     connection.setProtocol(QStringLiteral("Local"));
     EXPECT_FALSE(connection.isRemote());
+}
+
+// Only a database that is not there is taken for missing: a file or a folder that does not
+// exist; not a database that is there, nor a file that is no database, nor a folder.
+TEST(Connection, OnlyADatabaseThatIsNotThereIsTakenForMissing)
+{
+    QTemporaryDir dir;
+    const QString database = dir.filePath(QStringLiteral("DALMORQUIB_FB.FDB"));
+    createDatabaseFile(database, QStringLiteral("SYSDBA"), QStringLiteral("x"));
+    const QString notADatabase = dir.filePath(QStringLiteral("texto.FDB"));
+    {
+        QFile file(notADatabase);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(QByteArray(4096, 'x'));
+    }
+    const struct {
+        QString path;
+        bool missing;
+    } cases[] = {
+        {dir.filePath(QStringLiteral("DALMORQUIBTRANS_FB.FDB")), true},
+        {dir.filePath(QStringLiteral("outra/DALMORQUIBTRANS_FB.FDB")), true},
+        {database, false},
+        {notADatabase, false},
+        {dir.path(), false},
+    };
+    for (const auto &c : cases) {
+        FbConnection connection(QStringLiteral("DalmorQuibTransFB"));
+        connection.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("x"));
+        connection.setDatabase(c.path);
+        EXPECT_EQ(connection.databaseMissing(), c.missing) << c.path.toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(dir.filePath(QStringLiteral("DALMORQUIBTRANS_FB.FDB")))) << "nothing is created";
 }

@@ -96,38 +96,48 @@ TEST(MissingTables, UnreachableDatabaseStopsTheChecks)
     EXPECT_THROW(createMissingTables(*dm), DbError);
 }
 
-// An older database gets the marks of the clients made on this computer, none marked: every
-// client it holds is taken as the central office's, as before. A mark goes with its client,
-// whichever road deletes it.
+// An older database gets the marks of the clients made on this computer and of those a pull kept
+// though the server lacked them, none marked: every client it holds is taken as the central
+// office's, as before. A mark goes with its client, whichever road deletes it.
 TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfClientsMadeHereThatGoWithTheirClients)
 {
-    const TestDatabases dbs;
-    auto dm = dbs.dataModule();
-    dropTable(dm->QServ, QStringLiteral("CLILOC"));
-    for (int code : {1, 2})
-        Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'LOJA')")).exec({code});
+    for (const char *mark : {"CLILOC", "CLIAUSCEN"}) {
+        SCOPED_TRACE(mark);
+        const QString table = QLatin1String(mark);
+        const TestDatabases dbs;
+        auto dm = dbs.dataModule();
+        dropTable(dm->QServ, table);
+        for (int code : {1, 2})
+            Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'LOJA')")).exec({code});
 
-    EXPECT_EQ(upgradeSchema(*dm), QStringList{QStringLiteral("CLILOC")});
-    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2) << "the clients stay";
-    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CLILOC")), 0);
+        EXPECT_EQ(upgradeSchema(*dm), QStringList{table});
+        EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CLIENTE")), 2) << "the clients stay";
+        EXPECT_EQ(rows(dm->DalmorQuib, table), 0);
 
-    for (int code : {1, 2})
-        Statement(dm->DalmorQuib, QStringLiteral("insert into CLILOC (CODIGO) values (?)")).exec({code});
-    Statement(dm->DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = 1")).exec();
-    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from CLILOC")).toString(), QStringLiteral("2"))
-        << "a mark goes with its client";
-    EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into CLILOC (CODIGO) values (9)")).exec(), DbError)
-        << "only a client that exists is marked";
+        for (int code : {1, 2})
+            Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (CODIGO) values (?)").arg(table)).exec({code});
+        Statement(dm->DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = 1")).exec();
+        EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from %1").arg(table)).toString(),
+                  QStringLiteral("2"))
+            << "a mark goes with its client";
+        EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (CODIGO) values (9)").arg(table)).exec(),
+                     DbError)
+            << "only a client that exists is marked";
+    }
 }
 
 // An older database gets the tables that mark orders (from the central office, the switches a
-// posted order was stored under, the figures a received order kept as its sender stored them),
-// none marked; a mark goes with its order.
+// posted order was stored under, the figures a received order kept as its sender stored them, the
+// items a load set at the sender, the central office's number of its order stored here under
+// another), none marked; a mark goes with its order.
 TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersThatGoWithTheirOrders)
 {
-    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM"}) {
+    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM", "IMPCARREM", "PEDCENNUM"}) {
         SCOPED_TRACE(mark);
         const QString table = QLatin1String(mark);
+        // The items a load set are marked one by one.
+        const QString columns = table == QLatin1String("IMPCARREM") ? QStringLiteral("(PEDIDO, ITEM) values (?, 1)")
+                                                                   : QStringLiteral("(PEDIDO) values (?)");
         const TestDatabases dbs;
         auto dm = dbs.dataModule();
         dropTable(dm->QServ, table);
@@ -140,12 +150,12 @@ TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersThatGoWithTheirOrders)
         EXPECT_EQ(rows(dm->DalmorQuib, table), 0);
 
         for (int pedido : {1, 2})
-            Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (PEDIDO) values (?)").arg(table)).exec({pedido});
+            Statement(dm->DalmorQuib, QStringLiteral("insert into %1 %2").arg(table, columns)).exec({pedido});
         Statement(dm->DalmorQuib, QStringLiteral("delete from CAPPED where PEDIDO = 1")).exec();
         EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from %1").arg(table)).toString(),
                   QStringLiteral("2"))
             << "a mark goes with its order";
-        EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into %1 (PEDIDO) values (9)").arg(table)).exec(),
+        EXPECT_THROW(Statement(dm->DalmorQuib, QStringLiteral("insert into %1 %2").arg(table, columns)).exec({9}),
                      DbError)
             << "only an order that exists is marked";
     }

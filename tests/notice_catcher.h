@@ -21,6 +21,7 @@ public:
             if (RepMenFor && RepMenFor->isVisible() && RepMenFor != m_last.data()) {
                 m_last = RepMenFor;
                 notices << RepMenFor->CorpoMensagem()->toPlainText();
+                stays << RepMenFor->stay();
                 if (closes)
                     RepMenFor->close();
             }
@@ -29,6 +30,7 @@ public:
     }
 
     QStringList notices;
+    QList<NoticeStay> stays; // how long each notice would have stayed
     bool closes = true; // false: the test answers the notices as the user
 
 private:

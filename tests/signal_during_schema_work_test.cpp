@@ -9,6 +9,7 @@
 #include "tests/program_run.h"
 #include "tests/test_databases.h"
 #include "tests/patience.h"
+#include "tests/private_engine_root.h"
 
 #include <QDeadlineTimer>
 #include <QDir>
@@ -18,7 +19,6 @@
 #include <QStandardPaths>
 #include <QThread>
 
-#include <firebird/Interface.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -29,13 +29,14 @@ using namespace repquib;
 using repquib::testing::catchesSignal;
 using repquib::testing::kEndingMs;
 using repquib::testing::kPatienceMs;
+using repquib::testing::privateEngineRoot;
 using repquib::testing::ProgramRun;
 using repquib::testing::ReactionClock;
 using repquib::testing::scalar;
 
 namespace {
 
-// Enough clients that each index build sorts through a file (see privateEngineRoot).
+// Enough clients that each index build sorts through a file (the test sets the engine so).
 constexpr int kClients = 40000;
 
 void execute(FbConnection &connection, const QString &sql)
@@ -66,29 +67,6 @@ int clientIndexes(FbConnection &main)
     return scalar(main, QStringLiteral("select count(*) from RDB$INDICES where RDB$INDEX_NAME starting with "
                                        "'IX_CLIENTE_'"))
         .toInt();
-}
-
-// A configuration folder of the engine for the program, beside the installed one: its sorts
-// go through files in sortFolder as soon as they pass 1 MB, so the test sees an index being
-// built the moment it happens.
-QString privateEngineRoot(const QString &folder, const QString &sortFolder)
-{
-    Firebird::IMaster *master = Firebird::fb_get_master_interface();
-    const QDir installed(QString::fromLocal8Bit(master->getConfigManager()->getRootDirectory()));
-    QDir root(folder);
-    root.mkpath(QStringLiteral("intl"));
-    for (const char *name : {"firebird.msg", "plugins", "plugins.conf", "lib", "UDF"}) {
-        const QString entry = QString::fromLatin1(name);
-        if (QFileInfo::exists(installed.filePath(entry)))
-            QFile::link(installed.filePath(entry), root.filePath(entry));
-    }
-    // The character sets are looked up in a real folder beside the configuration.
-    for (const QFileInfo &file : QDir(installed.filePath(QStringLiteral("intl"))).entryInfoList(QDir::Files))
-        QFile::copy(file.canonicalFilePath(), root.filePath(QStringLiteral("intl/") + file.fileName()));
-    QFile conf(root.filePath(QStringLiteral("firebird.conf")));
-    conf.open(QIODevice::WriteOnly);
-    conf.write(QStringLiteral("TempCacheLimit = 1M\nTempDirectories = %1\n").arg(sortFolder).toLocal8Bit());
-    return root.path();
 }
 
 // Waits until the process holds a file of the folder open. The engine removes its sort
@@ -131,7 +109,11 @@ TEST(Program, ASignalDuringTheIndexBuildEndsTheRunAtASafePoint)
     const QString sorts = engine.filePath(QStringLiteral("ordenacao"));
     ASSERT_TRUE(QDir().mkpath(sorts));
     QProcessEnvironment env;
-    env.insert(QStringLiteral("FIREBIRD"), privateEngineRoot(engine.filePath(QStringLiteral("raiz")), sorts));
+    // Its sorts go through files in the folder as soon as they pass 1 MB, so the test sees an index
+    // being built the moment it happens.
+    env.insert(QStringLiteral("FIREBIRD"),
+               privateEngineRoot(engine.filePath(QStringLiteral("raiz")),
+                                 QStringLiteral("TempCacheLimit = 1M\nTempDirectories = %1\n").arg(sorts)));
     ProgramRun run(runtime, env);
     ASSERT_TRUE(run.process.waitForStarted(kPatienceMs));
     ASSERT_TRUE(catchesSignal(run.process, SIGTERM));

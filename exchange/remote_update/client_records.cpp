@@ -127,23 +127,13 @@ std::size_t clientColumnPlace(const char *column)
     throw DbError(QStringLiteral("CLIENTE: coluna %1 não existe").arg(QString::fromLatin1(column)));
 }
 
-// The columns of a client whose texts the file cannot carry as they are: in a field, a separator
-// or a line break; in a memo line, a separator; anywhere, a character Windows-1252 lacks.
-QStringList changedClientTexts(const UpdateRowReader &valueOf)
+// The memo columns of a client the file carries as runs.
+QStringList writtenMemoColumns()
 {
-    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
-    QStringList changed;
-    for (const UpdateColumn &column : clientRecordKind().columns) {
-        const QVariant value = valueOf(QString::fromLatin1(column.column));
-        if (column.kind == UpdateValueKind::Text && !value.isNull() && updateFieldTextChanges(value.toString()))
-            changed << QString::fromLatin1(column.column).toUpper();
-    }
-    for (const ClientMemoRun &run : writtenClientMemoRuns()) {
-        const QStringList lines = SharedQuery::textOf(valueOf(QString::fromLatin1(run.column))).split(lineBreak);
-        if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) { return updateFieldTextChanges(line); }))
-            changed << QString::fromLatin1(run.column).toUpper();
-    }
-    return changed;
+    QStringList columns;
+    for (const ClientMemoRun &run : writtenClientMemoRuns())
+        columns << QString::fromLatin1(run.column);
+    return columns;
 }
 
 // Writes the client on the query's current row: its "001" line and its memo runs, with a line for
@@ -159,12 +149,11 @@ bool writeClient(SalesPersonFile &file, const SharedQuery &clients)
     file.file.writeLine(*line);
     for (const ClientMemoRun &run : writtenClientMemoRuns())
         file.file.writeMemoRun(run.code, clients.asString(QString::fromLatin1(run.column)));
-    if (const QStringList changed = changedClientTexts(valueOf); !changed.isEmpty())
-        file.changedTexts << QStringLiteral("CLIENTE %1 - %2: %3 VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
-                                            "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)")
-                                 .arg(clients.asString(QStringLiteral("Codigo")),
-                                      clients.asString(QStringLiteral("Nome")).trimmed(),
-                                      changed.join(QStringLiteral(", ")));
+    if (const QStringList changed = changedUpdateTexts(clientRecordKind(), valueOf, writtenMemoColumns()); !changed.isEmpty())
+        file.changedTexts << changedUpdateTextsLine(QStringLiteral("CLIENTE %1 - %2")
+                                                        .arg(clients.asString(QStringLiteral("Codigo")),
+                                                             clients.asString(QStringLiteral("Nome")).trimmed()),
+                                                    changed);
     return true;
 }
 

@@ -9,6 +9,8 @@
 
 #include <QSet>
 
+#include <functional>
+
 namespace repquib {
 
 namespace {
@@ -152,11 +154,20 @@ UpdateRowReader currentRowOf(const SharedQuery &query)
     return [&query](const QString &column) { return query.value(column); };
 }
 
+// Notes, for the publisher's notice, a row written whose texts the file carries changed.
+void noteChangedTexts(QStringList &changedTexts, const QString &row, const UpdateRecordKind &kind,
+                      const UpdateRowReader &valueOf, const QStringList &memoColumns = {})
+{
+    if (const QStringList changed = changedUpdateTexts(kind, valueOf, memoColumns); !changed.isEmpty())
+        changedTexts << changedUpdateTextsLine(row, changed);
+}
+
 // Writes a record per row of the query; with `written`, a line already written for the order
 // (the same discount row found again under a second item of its product and colour) is not
-// written twice.
+// written twice. `rowName`, when given, names a row whose texts the file carries changed.
 void writeRecordsOf(UpdateFileWriter &file, SharedQuery &query, const UpdateRecordKind &kind,
-                    QSet<QByteArray> *written = nullptr)
+                    QSet<QByteArray> *written = nullptr, QStringList *changedTexts = nullptr,
+                    const std::function<QString()> &rowName = {})
 {
     query.open();
     const UpdateRowReader valueOf = currentRowOf(query);
@@ -170,6 +181,8 @@ void writeRecordsOf(UpdateFileWriter &file, SharedQuery &query, const UpdateReco
             written->insert(*line);
         }
         file.writeLine(*line);
+        if (changedTexts && rowName)
+            noteChangedTexts(*changedTexts, rowName(), kind, valueOf);
     }
 }
 
@@ -190,7 +203,8 @@ struct OrderWriterQueries {
     SharedQuery itemDiscounts;
 };
 
-void writeItemDiscounts(UpdateFileWriter &file, OrderWriterQueries &q, QSet<QByteArray> &written)
+void writeItemDiscounts(UpdateFileWriter &file, OrderWriterQueries &q, QSet<QByteArray> &written,
+                        QStringList &changedTexts)
 {
     // Discounts of an item without colour or product are kept under "*".
     QString colour = q.items.asString(QStringLiteral("COR"));
@@ -202,7 +216,10 @@ void writeItemDiscounts(UpdateFileWriter &file, OrderWriterQueries &q, QSet<QByt
     q.itemDiscounts.setParam(QStringLiteral("Pedido"), q.items.value(QStringLiteral("PEDIDO")));
     q.itemDiscounts.setParam(QStringLiteral("Produto"), product);
     q.itemDiscounts.setParam(QStringLiteral("Cor"), colour);
-    writeRecordsOf(file, q.itemDiscounts, itemDiscountRecordKind(), &written);
+    writeRecordsOf(file, q.itemDiscounts, itemDiscountRecordKind(), &written, &changedTexts, [&q] {
+        return QStringLiteral("PEDIDO %1, DESCONTO DO ITEM %2")
+            .arg(q.itemDiscounts.asString(QStringLiteral("PEDIDO")), q.itemDiscounts.asString(QStringLiteral("ITEM")));
+    });
 }
 
 void writeOrder(SalesPersonFile &file, const SharedQuery &orders, OrderWriterQueries &q)
@@ -214,6 +231,8 @@ void writeOrder(SalesPersonFile &file, const SharedQuery &orders, OrderWriterQue
     file.progress(QString(), pedido.toString());
     file.file.writeLine(*header);
     file.file.writeMemoRun(kOrderRemarkRun, orders.asString(QStringLiteral("OBSERVACAO")));
+    noteChangedTexts(file.changedTexts, QStringLiteral("PEDIDO %1").arg(pedido.toString()), orderHeaderRecordKind(),
+                     currentRowOf(orders), {QStringLiteral("OBSERVACAO")});
 
     q.orderDiscounts.setParam(QStringLiteral("Pedido"), pedido);
     writeRecordsOf(file.file, q.orderDiscounts, orderDiscountRecordKind());
@@ -229,7 +248,12 @@ void writeOrder(SalesPersonFile &file, const SharedQuery &orders, OrderWriterQue
         if (!line)
             continue;
         file.file.writeLine(*line);
-        writeItemDiscounts(file.file, q, discountsWritten);
+        noteChangedTexts(file.changedTexts,
+                         QStringLiteral("PEDIDO %1, ITEM %2 (%3)")
+                             .arg(pedido.toString(), q.items.asString(QStringLiteral("ITEM")),
+                                  q.items.asString(QStringLiteral("PRODUTO")).trimmed()),
+                         orderItemRecordKind(), item);
+        writeItemDiscounts(file.file, q, discountsWritten, file.changedTexts);
     }
 }
 
@@ -279,7 +303,8 @@ void GravaPedidosTexto(SalesPersonFile &file)
 {
     file.progress(QStringLiteral("Pedidos"), QString());
     // An order whose items were saved since its calculation would go at a value of 0: it is
-    // calculated first, as its window calculates it.
+    // calculated first, as its window calculates it, unless a user of another running program is
+    // on it (the computer that receives the file calculates it).
     calculateUncalculatedOrders(file.dm);
     SharedQuery orders(QStringLiteral("QCapPedAtualizacao"), file.dm.DalmorQuib);
     selectFileOrders(orders, file, QStringLiteral("SELECT * FROM CAPPED"));

@@ -7,11 +7,14 @@
 #include "exchange/client_moves.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/received_order_figures.h"
+#include "exchange/received_order_places.h"
 #include "exchange/remote_update/client_replacement.h"
+#include "exchange/remote_update/held_rows.h"
 #include "exchange/remote_update/received_update.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "orders/order_packet_rows.h"
+#include "orders/order_stock.h"
 #include "orders/switch_change_figures.h"
 
 #include <QHash>
@@ -40,7 +43,7 @@ struct ReceivedRowInserts {
 };
 
 void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdateProgress &progress,
-                  TableRowInsert &insert)
+                  TableRowInsert &insert, const HeldClients &held, QStringList &unheld)
 {
     if (update.clients.empty())
         return;
@@ -48,23 +51,42 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
     local.expect(static_cast<qsizetype>(update.clients.size()));
     for (const UpdateFileClient &client : update.clients) {
         progress(QStringLiteral("Cliente"), client.taxNumber);
+        ReceivedRow row = update.clientRow(client, UpdateTexts::EngineBytes);
+        held.restore(row, client.codigo, client.taxNumber, unheld);
         local.removeReplaced(client.codigo, client.taxNumber, client.taxNumberNamesOne);
-        insert.insertValues(update.clientRow(client, UpdateTexts::EngineBytes));
+        insert.insertValues(row);
         local.inserted(client.codigo, client.taxNumber, client.taxNumberNamesOne);
     }
 }
 
-// The local orders dated in the period.
-QList<int> ordersOfPeriod(FbConnection &db, const ReceivedUpdate &update)
+// The codes whose client the moves take for another person than the update's client of that code.
+QSet<int> otherPersonsAt(const std::vector<ClientMove> &moves)
 {
-    QList<int> orders;
+    QSet<int> codes;
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToFreeCode)
+            codes.insert(move.from);
+    }
+    return codes;
+}
+
+// The local orders dated in the period.
+QSet<int> ordersOfPeriod(FbConnection &db, const ReceivedUpdate &update)
+{
+    QSet<int> orders;
     if (!update.hasPeriod)
         return orders;
-    Statement period(db, QStringLiteral("select PEDIDO from CAPPED where DATAPEDIDO between ? and ? order by PEDIDO"));
+    Statement period(db, QStringLiteral("select PEDIDO from CAPPED where DATAPEDIDO between ? and ?"));
     period.exec({update.periodStart, update.periodEnd});
     while (period.next())
-        orders << period.value(0).toInt();
+        orders.insert(period.value(0).toInt());
     return orders;
+}
+
+// The highest order number the order windows of this installation reserved.
+int highestReservedOrder(FbConnection &masterData)
+{
+    return Statement(masterData, QStringLiteral("select max(PEDIDO) from CONTPED")).scalar().toInt();
 }
 
 // The central office's copy of an order of the file.
@@ -90,10 +112,29 @@ CentralOrderRows centralRows(const ReceivedUpdate &update, const ReceivedOrder &
     return rows;
 }
 
+// The received orders as the places of the orders tell them apart.
+std::vector<ArrivingOrder> arrivingOrders(const ReceivedUpdate &update)
+{
+    static const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
+    static const auto place = [](const char *column) {
+        return static_cast<qsizetype>(capped.column(QLatin1String(column)) - capped.columns.data());
+    };
+    static const qsizetype sender = place("PEDIDOVENDEDOR"), salesPerson = place("CODIGOVENDEDOR"),
+                           manufacturer = place("CODIGOFORNECEDOR"), date = place("DATAPEDIDO");
+    std::vector<ArrivingOrder> arriving;
+    arriving.reserve(update.orders.size());
+    for (const ReceivedOrder &order : update.orders) {
+        const ReceivedRow header = update.orderHeader(order);
+        arriving.push_back({order.pedido, header.value(sender).toInt(), header.value(salesPerson).toInt(), order.client,
+                            header.value(manufacturer).toInt(), header.value(date).toDate(),
+                            [&update, &order] { return centralRows(update, order); }});
+    }
+    return arriving;
+}
+
 // What becomes of this computer's unsent orders and of its clients, decided before anything is
 // written.
 struct UnsentPlan {
-    QSet<int> kept; // orders the update would delete or replace, kept by the user
     std::vector<ClientMove> moves;
     bool declined = false; // the user would rather not move them: nothing is done
 };
@@ -124,29 +165,13 @@ bool hasClients(FbConnection &db)
     return !Statement(db, QStringLiteral("select first 1 1 from CLIENTE")).scalar().isNull();
 }
 
-UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, const QList<int> &periodOrders,
+UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, ReceivedOrderPlaces &places,
                       const UpdateQuestion &confirm)
 {
     FbConnection &db = dm.DalmorQuib;
-    QSet<int> going(periodOrders.cbegin(), periodOrders.cend());
-    QHash<int, const ReceivedOrder *> received;
-    for (const ReceivedOrder &order : update.orders) {
-        going.insert(order.pedido);
-        received.insert(order.pedido, &order);
-    }
-    QList<int> asked;
-    for (int pedido : unsentLocalOrders(db)) {
-        if (!going.contains(pedido))
-            continue;
-        // The central office's own, received before its orders were marked: replaced unasked.
-        const ReceivedOrder *same = received.value(pedido);
-        if (same && holdsCentralOrder(db, pedido, centralRows(update, *same)))
-            continue;
-        asked << pedido;
-    }
+    places.keep(ordersKeptByUser(db, places.unsentGoing(), confirm));
+    const QSet<int> &going = places.deleted();
     UnsentPlan plan;
-    plan.kept = ordersKeptByUser(db, asked, confirm);
-    going.subtract(plan.kept);
 
     // Every client of this computer the store overwrites or deletes takes along all it has. The
     // master-data database is the central office's copy by now: its rows keyed by a client are
@@ -192,24 +217,38 @@ QString ordersLeftWithoutClient(FbConnection &db, const QHash<int, bool> &before
         .arg(numberList(stranded));
 }
 
-void storeOrder(FbConnection &db, const ReceivedUpdate &update, const ReceivedOrder &order, const UpdateProgress &progress,
-                ReceivedRowInserts &inserts)
+// The place of the order's number among a table's columns.
+qsizetype orderNumberPlace(const TableDef &table)
 {
+    return static_cast<qsizetype>(table.column(QStringLiteral("PEDIDO")) - table.columns.data());
+}
+
+// Stores a received order under the number given (the central office's, or another its number
+// being an order's of this computer), with its items and discounts.
+void storeOrder(const ReceivedUpdate &update, const ReceivedOrder &order, int pedido, int copy, HeldOrders &held,
+                const UpdateProgress &progress, ReceivedRowInserts &inserts, QStringList &unheld)
+{
+    static const TableDef &capped = schemaTable(QStringLiteral("CAPPED"));
     static const TableDef &impped = schemaTable(QStringLiteral("IMPPED"));
     static const TableDef &permul = schemaTable(QStringLiteral("PERMUL"));
     static const std::size_t produto = static_cast<std::size_t>(impped.column(QStringLiteral("PRODUTO")) - impped.columns.data());
-    const QString number = QString::number(order.pedido);
+    const QString number = QString::number(pedido);
     progress(QStringLiteral("Capa do pedido"), number);
-    ExcluiPedidoExistente(db, order.pedido);
-    inserts.header.insertValues(update.orderHeader(order, UpdateTexts::EngineBytes));
+    ReceivedRow header = update.orderHeader(order, UpdateTexts::EngineBytes);
+    header[orderNumberPlace(capped)] = pedido;
+    held.restoreHeader(header, copy, pedido, unheld);
+    inserts.header.insertValues(header);
     for (int line = order.line + 1; line < order.end; ++line) {
-        const ReceivedUpdate::OrderRow row = update.orderRow(line, UpdateTexts::EngineBytes);
+        ReceivedUpdate::OrderRow row = update.orderRow(line, UpdateTexts::EngineBytes);
         if (!row.table)
             continue;
+        row.row[orderNumberPlace(*row.table)] = pedido;
         if (row.table == &impped) {
-            progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, row.row[produto].toString()));
+            held.restoreItem(row.row, copy, pedido, unheld);
+            progress(QStringLiteral("Corpo do pedido"), QStringLiteral("%1 /  %2").arg(number, rowText(row.row[produto])));
             inserts.item.insertValues(row.row);
         } else if (row.table == &permul) {
+            held.restoreItemDiscount(row.row, copy, pedido, unheld);
             progress(QStringLiteral("Descontos Múlt.Corpo"), number);
             inserts.itemDiscount.insertValues(row.row);
         } else {
@@ -221,15 +260,16 @@ void storeOrder(FbConnection &db, const ReceivedUpdate &update, const ReceivedOr
 
 } // namespace
 
-void ExcluiPedidoExistente(FbConnection &db, int pedido)
+void ExcluiPedidoExistente(TDMTab &dm, int pedido)
 {
-    // Items go with every discount of the order, also those whose item is gone already, and the
-    // stock its calculations took with its movements, given back to nothing: the products are
-    // the central office's by now, with its stock. Left behind, the movements would be taken for
-    // those of the next order of its number.
+    FbConnection &db = dm.DalmorQuib;
+    // The stock its calculations took comes back with its movements: the update brings no
+    // products, so the stock here is still what this computer's movements made it. Left behind,
+    // the movements would be taken for those of the next order of its number.
+    OrderStock(dm).EstornaEstoquePedido(pedido);
+    // Items go with every discount of the order, also those whose item is gone already.
     for (const char *sql : {"delete from PERMUL where PEDIDO = ?", "delete from IMPPED where PEDIDO = ?",
-                            "delete from PERMULFIN where PEDIDO = ?", "delete from MOVESTS where PEDIDO = ?",
-                            "delete from CAPPED where PEDIDO = ?"})
+                            "delete from PERMULFIN where PEDIDO = ?", "delete from CAPPED where PEDIDO = ?"})
         Statement(db, QString::fromLatin1(sql)).exec({pedido});
     forgetOrderClientMoves(db, pedido);
 }
@@ -238,43 +278,54 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
                                         const UpdateQuestion &confirm)
 {
     FbConnection &db = dm.DalmorQuib;
-    const QList<int> periodOrders = ordersOfPeriod(db, update);
-    const UnsentPlan plan = planUnsent(dm, update, periodOrders, confirm);
+    ReceivedOrderPlaces places(db, arrivingOrders(update), ordersOfPeriod(db, update),
+                               highestReservedOrder(dm.DalmorQuibTransFB));
+    const UnsentPlan plan = planUnsent(dm, update, places, confirm);
     ReceivedUpdateStore result;
     if (plan.declined) {
         result.declined = true;
         return result;
     }
-    const QSet<int> &kept = plan.kept;
     const QHash<int, bool> withClient = unsentOrdersClients(db);
+    // What this computer holds of what the file brings again, read before anything goes.
+    const HeldClients heldClients(db, otherPersonsAt(plan.moves));
+    HeldOrders heldOrders(db, dm.DalmorQuibTransFB);
+    for (std::size_t i = 0; i < update.orders.size(); ++i) {
+        if (places.copyOf(i) != 0 && places.storedNumber(i) != 0)
+            heldOrders.read(places.copyOf(i));
+    }
     applyClientMoves(db, plan.moves);
     result.moved = clientMovesNotes(plan.moves);
 
     ReceivedRowInserts inserts(db);
-    storeClients(db, update, progress, inserts.client);
+    storeClients(db, update, progress, inserts.client, heldClients, result.unheld);
 
     progress(QStringLiteral("Pedidos"), QString());
-    for (int pedido : periodOrders) {
-        if (!kept.contains(pedido))
-            ExcluiPedidoExistente(db, pedido);
-    }
+    QList<int> deleted = places.deleted().values();
+    std::sort(deleted.begin(), deleted.end());
+    for (int pedido : deleted)
+        ExcluiPedidoExistente(dm, pedido);
     QStringList &notes = result.dropped;
     QList<int> stored;
     SwitchesInPlace switches(dm.DalmorQuibTransFB);
-    for (const ReceivedOrder &order : update.orders) {
-        if (kept.contains(order.pedido)) {
+    for (std::size_t i = 0; i < update.orders.size(); ++i) {
+        const ReceivedOrder &order = update.orders[i];
+        const int pedido = places.storedNumber(i);
+        if (pedido == 0) {
             notes << QStringLiteral("linha %1 (registro 006): pedido %2: o pedido deste computador ainda não enviado "
                                     "foi mantido; o pedido recebido, seus itens e descontos não foram importados")
                          .arg(order.line + 1)
                          .arg(order.pedido);
             continue;
         }
-        storeOrder(db, update, order, progress, inserts);
-        if (storeReceivedOrderFigures(dm, order.pedido, switches) == ReceivedFigures::KeptAsSent)
-            result.keptAsSent << order.pedido;
-        stored << order.pedido;
+        storeOrder(update, order, pedido, places.copyOf(i), heldOrders, progress, inserts, result.unheld);
+        if (storeReceivedOrderFigures(dm, pedido, switches) == ReceivedFigures::Retyped)
+            result.retyped << pedido;
+        stored << pedido;
+        recordCentralNumber(db, pedido, order.pedido);
     }
     markOrdersFromCentral(db, stored);
+    result.placed = places.notes();
     result.refusal = ordersLeftWithoutClient(db, withClient);
     return result;
 }

@@ -1,6 +1,6 @@
 #include "exchange/remote_update/update_encoding.h"
 
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 
 namespace repquib {
 

@@ -33,7 +33,8 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
         return result;
     }
     try {
-        FbTransaction transaction(dm.DalmorQuib);
+        // The stock of the orders replaced comes back in the master-data database.
+        FbTransaction transaction(dm.DalmorQuib, dm.DalmorQuibTransFB);
         const ReceivedUpdateStore stored = storeReceivedUpdate(dm, *reading.update, progress, confirm);
         if (stored.declined) {
             result.declined = true;
@@ -46,8 +47,10 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
         }
         transaction.commit();
         result.dropped = stored.dropped;
+        result.placed = stored.placed;
+        result.unheld = stored.unheld;
         result.moved = stored.moved;
-        result.keptAsSent = stored.keptAsSent;
+        result.retyped = stored.retyped;
     } catch (const DbError &error) {
         result.error = QStringLiteral("%1: %2").arg(path, error.message());
         return result;

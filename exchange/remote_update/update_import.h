@@ -38,16 +38,18 @@ struct UpdateImportResult {
     int clients = 0;     // clients the file carries
     int orders = 0;      // orders the file carries
     QStringList dropped; // received orders left out, by line (a local unsent order kept in their place)
+    QStringList placed;  // received orders stored under another number, and orders sent from here that stay
+    QStringList unheld;  // received rows whose texts may have lost characters the file cannot carry
     QStringList moved;   // this computer's clients moved, with their orders, off codes the file replaces
-    QList<int> keptAsSent; // orders stored with the sender's figures: their rows lack what was typed
+    QList<int> retyped; // orders typed anew from the sender's figures: their rows lacked what was typed
     bool declined = false; // the user would not let them move: nothing was imported (error says so)
 };
 
 // Imports a sales person's update file. The whole file is read and checked first (see
 // readReceivedUpdate): a file that is not whole and sound is refused, naming its line and field,
-// before anything changes. Then, in one transaction of the main database, its clients and the
-// orders of its period replace the local ones (storeReceivedUpdate); when anything fails there,
-// nothing of the file stays.
+// before anything changes. Then, in one transaction over the main and the master-data databases
+// (the stock of the orders replaced), its clients and the orders of its period replace the local
+// ones (storeReceivedUpdate); when anything fails there, nothing of the file stays.
 UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, const UpdateProgress &progress = {},
                                             const UpdateQuestion &confirm = {});
 

@@ -1,6 +1,6 @@
 #include "exchange/remote_update/update_line.h"
 
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 
 #include <QRegularExpression>
 
@@ -87,7 +87,8 @@ QByteArray updateFieldText(const QString &text)
 
 bool updateFieldTextChanges(const QString &text)
 {
-    return readUpdateText(updateFieldText(text)) != text;
+    // An accent typed after its letter is carried as the accented letter: the same text.
+    return readUpdateText(updateFieldText(text)) != text.normalized(QString::NormalizationForm_C);
 }
 
 std::optional<int> readUpdateInteger(QByteArrayView field)

@@ -5,7 +5,7 @@
 #include "backup/database_file_check.h"
 #include "data/db_error.h"
 #include "data/dmtab.h"
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 #include "exchange/remote_update/listed_lines.h"
 #include "exchange/remote_update/update_file.h"
 #include "exchange/remote_update/update_line.h"

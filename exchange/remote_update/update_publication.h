@@ -67,12 +67,13 @@ struct PublicationReport {
     QString error;
     QStringList warnings; // databases whose changes of the copy time could not be merged back
     PublishedRecords records;
-    QStringList changedTexts; // a line per client whose texts the file carries changed
+    QStringList changedTexts; // a line per client, order, item or discount whose texts the file carries changed
 };
 
 // "CLIENTES: 2 - PEDIDOS: 3 - ITENS: 5 - DESCONTOS: 1"
 QString publishedRecordsText(const PublishedRecords &records);
-// The clients whose texts the file carries changed, one a line (the first twenty).
+// The clients, orders, items and discounts whose texts the file carries changed, one a line (the
+// first twenty).
 QString changedTextsMessage(const QStringList &changed);
 
 // The publication of an update into the Dropbox folder: the update file of a sales person (or

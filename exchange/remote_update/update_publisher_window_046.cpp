@@ -7,6 +7,7 @@
 #include "platform/error_dialog.h"
 #include "ui/template/entry_colours.h"
 #include "ui/template/house_font.h"
+#include "ui/template/message_window.h"
 #include "ui/template/period_panel.h"
 
 #include <QCheckBox>
@@ -291,14 +292,18 @@ void TRepForDet046::SpeedButton1Click()
     case PublicationResult::Published:
         break;
     }
-    // What the file carries; for a sales person, with the clients whose texts go changed.
+    // What the file carries; for a sales person, with the clients, orders and items whose texts
+    // go changed: the only word of it, which stays until the user closes it.
     const QString written = report.name.general() ? QString() : publishedRecordsText(report.records);
     QStringList notice{QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!")};
     if (!written.isEmpty())
         notice << written;
-    if (!report.changedTexts.isEmpty())
+    if (report.changedTexts.isEmpty()) {
+        MostraMensagem(notice.join(QLatin1Char('\n')));
+    } else {
         notice << changedTextsMessage(report.changedTexts);
-    MostraMensagem(notice.join(QLatin1Char('\n')));
+        repquib::MostraMensagem(notice.join(QLatin1Char('\n')), NoticeStay::UntilClosed);
+    }
     if (!report.warnings.isEmpty())
         showErrorDialog(report.warnings.join(QLatin1Char('\n')));
     L1->setText(written.isEmpty() ? QStringLiteral("FIM DE PROCESSO") : QStringLiteral("FIM DE PROCESSO - ") + written);

@@ -34,6 +34,13 @@ QString droppedRecordsMessage(const QStringList &dropped)
     return listedLinesMessage(QStringLiteral("REGISTROS NÃO IMPORTADOS:"), dropped);
 }
 
+QString unheldTextsMessage(const QStringList &unheld)
+{
+    return listedLinesMessage(QStringLiteral("TEXTOS QUE PODEM TER CHEGADO COM \"?\" NO LUGAR DE CARACTERES QUE O "
+                                             "ARQUIVO DE ATUALIZAÇÃO NÃO LEVA (CONFIRA E CORRIJA NA CENTRAL):"),
+                              unheld);
+}
+
 QString wrongSalesPersonPasswordMessage()
 {
     return QStringLiteral("SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR");
@@ -98,12 +105,17 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
     }
     takeStamp();
     if (!imported.dropped.isEmpty())
-        m_host.MostraMensagem(droppedRecordsMessage(imported.dropped));
+        m_host.MostraMensagemAteFechar(droppedRecordsMessage(imported.dropped));
     QStringList closing{QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!")};
-    closing << imported.moved;
-    if (const QString kept = receivedAsSentNotice(imported.keptAsSent); !kept.isEmpty())
+    closing << imported.moved << imported.placed;
+    if (const QString kept = receivedAsSentNotice(imported.retyped); !kept.isEmpty())
         closing << kept;
-    m_host.MostraMensagem(closing.join(QLatin1Char('\n')));
+    if (!imported.unheld.isEmpty())
+        closing << unheldTextsMessage(imported.unheld);
+    if (imported.placed.isEmpty() && imported.unheld.isEmpty())
+        m_host.MostraMensagem(closing.join(QLatin1Char('\n')));
+    else
+        m_host.MostraMensagemAteFechar(closing.join(QLatin1Char('\n')));
     m_host.MostraClienteAtual(1);
     return ReceptionResult::Done;
 }

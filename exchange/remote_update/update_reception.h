@@ -18,6 +18,9 @@ class UpdateReceptionHost {
 public:
     virtual ~UpdateReceptionHost() = default;
     virtual void MostraMensagem(const QString &text) = 0;
+    // A notice that carries the only word of something the user must not miss: it stays until
+    // the user closes it.
+    virtual void MostraMensagemAteFechar(const QString &text) = 0;
     // The start-up procedure, run again on the new database files.
     virtual StartupResult IniciaSistema() = 0;
     virtual void MostraPainelVendedores() = 0;
@@ -45,7 +48,9 @@ public:
     void setSwapStepHook(SwapStepHook hook) { m_stopSwap = std::move(hook); }
 
     // "ATUALIZAR VENDEDOR": the sales person on the current row of QVen, with the password typed
-    // in PassTxt, imports the update file published for them.
+    // in PassTxt, imports the update file published for them. The records left out, the orders
+    // stored under other numbers or staying, and the texts that may have lost characters on the
+    // way are told in notices that stay until the user closes them.
     ReceptionResult AtualizaVendedor(const QString &typedPassword);
     // "DESEJO ATUALIZAR COMO PREPOSTO": takes the published master data without a password and
     // goes on to the sales-person panel.
@@ -71,6 +76,9 @@ private:
 
 // The records of an imported file that were left out, one per line (the first twenty).
 QString droppedRecordsMessage(const QStringList &dropped);
+// The texts that may have come with "?" in place of characters the file cannot carry, one per
+// line (the first twenty).
+QString unheldTextsMessage(const QStringList &unheld);
 
 // "SENHA DO VENDEDOR INCORRETA - ESTA SENHA É DIFINIDA NO CADASTRO DE VENDEDOR"
 QString wrongSalesPersonPasswordMessage();

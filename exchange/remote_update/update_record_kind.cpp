@@ -7,6 +7,7 @@
 #include "exchange/remote_update/update_line.h"
 
 #include <QDate>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -325,6 +326,32 @@ UpdateRecordReading UpdateRecordShape::readRow(QByteArrayView line, UpdateTexts 
         value = std::move(*read);
     }
     return reading;
+}
+
+QStringList changedUpdateTexts(const UpdateRecordKind &kind, const UpdateRowReader &valueOf, const QStringList &memoColumns)
+{
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    QStringList changed;
+    for (const UpdateColumn &column : kind.columns) {
+        const QVariant value = valueOf(QString::fromLatin1(column.column));
+        if (column.kind == UpdateValueKind::Text && !value.isNull() && updateFieldTextChanges(SharedQuery::textOf(value)))
+            changed << QString::fromLatin1(column.column).toUpper();
+    }
+    for (const QString &memo : memoColumns) {
+        const QStringList lines = SharedQuery::textOf(valueOf(memo)).split(lineBreak);
+        if (std::any_of(lines.cbegin(), lines.cend(), [](const QString &line) { return updateFieldTextChanges(line); }))
+            changed << memo.toUpper();
+    }
+    return changed;
+}
+
+QString changedUpdateTextsLine(const QString &row, const QStringList &columns)
+{
+    if (columns.isEmpty())
+        return {};
+    return QStringLiteral("%1: %2 VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE LINHA POR ESPAÇO, OS QUE O ARQUIVO "
+                          "NÃO LEVA POR ?)")
+        .arg(row, columns.join(QStringLiteral(", ")));
 }
 
 } // namespace repquib

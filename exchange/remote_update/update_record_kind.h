@@ -3,6 +3,7 @@
 #include "exchange/remote_update/update_line.h"
 
 #include <QByteArray>
+#include <QStringList>
 #include <QByteArrayView>
 #include <QString>
 #include <QVariant>
@@ -47,6 +48,15 @@ using UpdateRowReader = std::function<QVariant(const QString &column)>;
 // The record line of a row; nothing when a column without a placeholder is null or a value
 // does not fit its kind.
 std::optional<QByteArray> writeUpdateRecord(const UpdateRecordKind &kind, const UpdateRowReader &valueOf);
+
+// The columns of a row whose texts the file cannot carry as they are, in capitals: in a text
+// field, a separator, a line break or a character Windows-1252 lacks; in a memo carried as lines
+// (the columns given), a separator or a character it lacks.
+QStringList changedUpdateTexts(const UpdateRecordKind &kind, const UpdateRowReader &valueOf,
+                               const QStringList &memoColumns = {});
+// The line that names them for the publisher's notice: "<row>: <columns> VAI COM CARACTERES
+// TROCADOS (...)"; empty when there are none.
+QString changedUpdateTextsLine(const QString &row, const QStringList &columns);
 
 // The values of a record line in the order of its kind's columns: QString, int, double or
 // QDate, or a null QVariant for a placeholder read as empty.

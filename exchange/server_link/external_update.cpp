@@ -13,6 +13,7 @@
 #include "exchange/order_header_insert.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/received_order_figures.h"
+#include "exchange/received_order_places.h"
 #include "exchange/server_link/replica_link.h"
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_pulls.h"
@@ -20,6 +21,7 @@
 #include "orders/central_order_mark.h"
 #include "orders/order_client_moves.h"
 #include "platform/rest_client.h"
+#include "registrations/client_origin.h"
 #include "registrations/remote_password_renewal.h"
 
 #include <stdexcept>
@@ -101,6 +103,30 @@ private:
     QString m_name;
 };
 
+// The server's orders as the places of the orders tell them apart.
+std::vector<ArrivingOrder> arrivingOrders(const std::vector<ExternalUpdate::PulledOrder> &orders)
+{
+    std::vector<ArrivingOrder> arriving;
+    arriving.reserve(orders.size());
+    for (const ExternalUpdate::PulledOrder &order : orders) {
+        const QVariantMap &header = order.header;
+        arriving.push_back({order.pedido, header.value(QStringLiteral("PEDIDOVENDEDOR")).toInt(),
+                            header.value(QStringLiteral("CODIGOVENDEDOR")).toInt(),
+                            header.value(QStringLiteral("CODIGOCLIENTE")).toInt(),
+                            header.value(QStringLiteral("CODIGOFORNECEDOR")).toInt(),
+                            header.value(QStringLiteral("DATAPEDIDO")).toDate(), [&order] {
+                                return CentralOrderRows{order.header, order.items, order.itemDiscounts, order.discounts};
+                            }});
+    }
+    return arriving;
+}
+
+// The highest order number the order windows of this installation reserved.
+int highestReservedOrder(FbConnection &masterData)
+{
+    return Statement(masterData, QStringLiteral("select max(PEDIDO) from CONTPED")).scalar().toInt();
+}
+
 } // namespace
 
 ExternalUpdate::ExternalUpdate(TDMTab &dm, TServerMethods1Client &proxy, Progress progress, Notice notice)
@@ -135,8 +161,10 @@ QString ExternalUpdate::closingMessage(const ExternalUpdateCounts &counts)
     if (!counts.clientsKept.isEmpty())
         message += QStringLiteral("\nCLIENTES QUE O SERVIDOR NÃO TEM, MANTIDOS PELO QUE TÊM NESTE COMPUTADOR:\n")
             + counts.clientsKept.join(QLatin1Char('\n'));
-    if (const QString kept = receivedAsSentNotice(counts.keptAsSent); !kept.isEmpty())
+    if (const QString kept = receivedAsSentNotice(counts.retyped); !kept.isEmpty())
         message += QLatin1Char('\n') + kept;
+    if (!counts.placed.isEmpty())
+        message += QLatin1Char('\n') + counts.placed.join(QLatin1Char('\n'));
     return message;
 }
 
@@ -237,8 +265,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
     }
 
     // What was not sent to the central office stays unless the user agrees, and stays on its
-    // own client; so does this computer's copy of an order whose server copy is passed over.
-    QSet<int> ordersKept;
+    // own client; so does this computer's copy of an order whose server copy is passed over, and
+    // an order sent from here until its server copy comes.
+    std::optional<ReceivedOrderPlaces> places;
     QSet<int> clientsKept;
     std::vector<ClientMove> moves;
     QSet<int> ordersGoing; // the local orders the run deletes or replaces
@@ -248,12 +277,13 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         // not stay are found first, then the user is asked about the rest.
         m_ordersPassedOver.unite(passOverOrdersWithoutClient(
             orders, clients, plannedMoves(incomingUpdate(clients, orders, period - m_ordersPassedOver))));
-        ordersKept = keptOrders(start, today, orders);
-        ordersKept.unite(m_ordersPassedOver);
-        const IncomingUpdate incoming = incomingUpdate(clients, orders, period - ordersKept);
+        places.emplace(m_dm.DalmorQuib, arrivingOrders(orders), period - m_ordersPassedOver,
+                       highestReservedOrder(m_dm.DalmorQuibTransFB));
+        places->keep(keptOrders(*places) + m_ordersPassedOver);
+        const IncomingUpdate incoming = incomingUpdate(clients, orders, places->deleted());
         ordersGoing = incoming.ordersGoing;
         moves = plannedMoves(incoming);
-        const QList<int> staying = stayingUnsentOrders(start, today, ordersKept);
+        const QList<int> staying = stayingUnsentOrders(places->deleted());
         clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying) + clientsPassedOver,
                                   moves, incoming);
     } catch (const DbError &error) {
@@ -299,9 +329,18 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         };
         replacement.insert = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
         replacement.replaceWithin(clients);
-        // A client kept because the server lacks it stays as it came: the server lists only the
-        // sales person's clients, so the central office's client lent to another sales person is
-        // still the central office's, and one registered here was marked so when it was made.
+        // The central office's clients kept, the server lacking them: another person may take
+        // their code at the central office before the server lists it again.
+        QList<int> keptAbsent;
+        for (int codigo : std::as_const(clientsKept)) {
+            if (!serverCodes.contains(codigo) && !clientsPassedOver.contains(codigo))
+                keptAbsent << codigo;
+        }
+        markClientsKeptAbsent(m_dm.DalmorQuib, keptAbsent);
+        // A client kept because the server lacks it stays the central office's: the server lists
+        // only the sales person's clients, so the central office's client lent to another sales
+        // person is still the central office's (under the same name when it comes back), and one
+        // registered here was marked so when it was made.
         clientsAndTheirRows.commit();
     } catch (const DbError &error) {
         // A commit cut short was accepted: its message says what each database holds and what
@@ -327,7 +366,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         }
     }
     try {
-        storeOrders(orders, start, today, ordersKept);
+        storeOrders(orders, *places);
     } catch (const DbError &error) {
         m_counts = {};
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());
@@ -409,34 +448,18 @@ QSet<int> ExternalUpdate::periodOrders(const QDate &start, const QDate &today)
     return period;
 }
 
-QSet<int> ExternalUpdate::keptOrders(const QDate &start, const QDate &today, const std::vector<PulledOrder> &orders)
+QSet<int> ExternalUpdate::keptOrders(const ReceivedOrderPlaces &places)
 {
-    FbConnection &db = m_dm.DalmorQuib;
-    const QSet<int> period = periodOrders(start, today);
-    QHash<int, const PulledOrder *> pulled;
-    for (const PulledOrder &order : orders)
-        pulled.insert(order.pedido, &order);
-    QList<int> unsent;
-    for (int pedido : unsentLocalOrders(db)) {
-        if (!period.contains(pedido) || m_ordersPassedOver.contains(pedido)) // stays: the server's is passed over
-            continue;
-        // The central office's own, received before its orders were marked: replaced unasked.
-        if (const PulledOrder *same = pulled.value(pedido);
-            same && holdsCentralOrder(db, pedido, {same->header, same->items, same->itemDiscounts, same->discounts}))
-            continue;
-        unsent << pedido;
-    }
-    return ordersKeptByUser(db, unsent, [this](const QString &question) { return ask(question); });
+    QList<int> asked = places.unsentGoing();
+    // This computer's copy of a server order passed over stays unasked.
+    asked.removeIf([this](int pedido) { return m_ordersPassedOver.contains(pedido); });
+    return ordersKeptByUser(m_dm.DalmorQuib, asked, [this](const QString &question) { return ask(question); });
 }
 
-QList<int> ExternalUpdate::stayingUnsentOrders(const QDate &start, const QDate &today, const QSet<int> &kept)
+QList<int> ExternalUpdate::stayingUnsentOrders(const QSet<int> &going)
 {
-    const QSet<int> period = periodOrders(start, today);
-    QList<int> staying;
-    for (int pedido : unsentLocalOrders(m_dm.DalmorQuib)) {
-        if (!period.contains(pedido) || kept.contains(pedido))
-            staying << pedido;
-    }
+    QList<int> staying = unsentLocalOrders(m_dm.DalmorQuib);
+    staying.removeIf([&going](int pedido) { return going.contains(pedido); });
     return staying;
 }
 
@@ -565,25 +588,22 @@ void ExternalUpdate::ExcluiPedidoLocal(const QVariant &pedido)
     forgetOrderClientMoves(db, pedido.toInt());
 }
 
-void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today,
-                                 const QSet<int> &kept)
+void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const ReceivedOrderPlaces &places)
 {
     FbConnection &db = m_dm.DalmorQuib;
     FbTransaction transaction(db);
-    QSet<int> pulled;
-    for (const PulledOrder &order : orders)
-        pulled.insert(order.pedido);
-    // Every local order of the period goes, whoever its sales person, but those kept; one the
-    // server sends goes with the server's copy taking its place, and stays when that fails.
-    QSet<int> period;
-    for (const QVariantList &key : keyList(db, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")},
-                                           QStringLiteral("where DATAPEDIDO between ? and ?"), {start, today})) {
-        const int pedido = key.value(0).toInt();
-        period.insert(pedido);
-        if (kept.contains(pedido) || pulled.contains(pedido))
-            continue;
-        m_progress(QStringLiteral("Del. ") + key.value(0).toString());
-        ExcluiPedidoLocal(key.value(0));
+    // The period's orders that go without a server order of their own, whoever their sales
+    // person; a copy goes with its server order, and stays when that is not stored.
+    QSet<int> copies;
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        if (places.storedNumber(i) != 0 && places.copyOf(i) != 0)
+            copies.insert(places.copyOf(i));
+    }
+    QList<int> purged = (places.deleted() - copies).values();
+    std::sort(purged.begin(), purged.end());
+    for (int pedido : purged) {
+        m_progress(QStringLiteral("Del. %1").arg(pedido));
+        ExcluiPedidoLocal(pedido);
     }
 
     const TableDef &permulfin = schemaTable(QStringLiteral("PERMULFIN"));
@@ -594,77 +614,112 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const Q
     Statement clientHere(db, QStringLiteral("select 1 from CLIENTE where CODIGO = ?"));
     ExternalUpdateCounts counts = m_counts;
     QList<int> stored;
-    for (const PulledOrder &order : orders) {
-        if (kept.contains(order.pedido)) {
-            ++counts.ordersSkipped;
-            continue;
-        }
-        SavePoint orderPoint(db, QStringLiteral("PEDIDO_SERVIDOR"));
-        const auto refused = [&](const QString &why) {
-            orderPoint.rollback();
-            ++counts.ordersSkipped;
-            counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(order.pedido).arg(why);
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        if (places.storedNumber(i) == 0)
+            ++counts.ordersSkipped; // its copy here, not sent yet, kept by the user
+    }
+    // Stores one server order under its number here: its refusal, empty when stored; an item the
+    // database refuses is named in `item`.
+    const auto storeOne = [&](const PulledOrder &order, int number, QString &item, bool &retyped) -> QString {
+        const auto numbered = [number](QVariantMap row) {
+            row.insert(QStringLiteral("PEDIDO"), number);
+            return row;
         };
         try {
-            if (period.contains(order.pedido)) {
-                m_progress(QStringLiteral("Del. %1").arg(order.pedido));
-                ExcluiPedidoLocal(order.pedido);
-            }
             const int client = order.header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
-            if (clientHere.scalar({client}).isNull()) {
-                refused(withoutClient(client));
-                continue;
-            }
-            insertOrderHeaderRow(m_dm.QCapPed, order.header);
+            if (clientHere.scalar({client}).isNull())
+                return withoutClient(client);
+            insertOrderHeaderRow(m_dm.QCapPed, numbered(order.header));
             for (const QVariantMap &discount : order.discounts)
-                insertRow(insert, permulfin, discount);
+                insertRow(insert, permulfin, numbered(discount));
         } catch (const DbError &error) {
-            refused(refusalReason(error, QStringLiteral("um pedido com este número")));
-            continue;
+            return refusalReason(error, QStringLiteral("um pedido com este número"));
         }
         // An order is stored whole or not at all: an item the database refuses passes the
         // order over, and this computer's copy stays as it was.
-        QString itemRefused;
-        for (const QVariantMap &item : order.items) {
-            const QString number = item.value(QStringLiteral("ITEM")).toString();
-            m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(number));
+        for (const QVariantMap &row : order.items) {
+            const QString itemNumber = row.value(QStringLiteral("ITEM")).toString();
+            m_progress(QStringLiteral("Inc. %1 It.:%2").arg(order.pedido).arg(itemNumber));
             try {
-                insertRow(insert, impped, item);
+                insertRow(insert, impped, numbered(row));
             } catch (const DbError &error) {
-                itemRefused = itemPassedOverLine(order.pedido, number,
-                                                 refusalReason(error, QStringLiteral("um item com esta chave")));
-                break;
+                item = itemPassedOverLine(order.pedido, itemNumber, refusalReason(error, QStringLiteral("um item com esta chave")));
+                return item;
             }
-        }
-        if (!itemRefused.isEmpty()) {
-            orderPoint.rollback();
-            passOverForItems(order.pedido, {itemRefused}, counts);
-            continue;
         }
         try {
             if (!order.items.empty()) {
                 for (const QVariantMap &discount : order.itemDiscounts)
-                    insertRow(insert, permul, discount);
+                    insertRow(insert, permul, numbered(discount));
             }
         } catch (const DbError &error) {
-            refused(refusalReason(error, QStringLiteral("um desconto de item com esta chave")));
-            continue;
+            return refusalReason(error, QStringLiteral("um desconto de item com esta chave"));
         }
-        bool keptAsSent = false;
         try {
-            keptAsSent = storeReceivedOrderFigures(m_dm, order.pedido) == ReceivedFigures::KeptAsSent;
+            retyped = storeReceivedOrderFigures(m_dm, number) == ReceivedFigures::Retyped;
+            recordCentralNumber(db, number, order.pedido);
         } catch (const DbError &error) {
-            refused(error.message());
+            return error.message();
+        }
+        return {};
+    };
+    // Each order with the copy it replaces, or, where orders hold each other's numbers here, each
+    // such group at once: stored whole or not at all, the copies then staying as they were.
+    for (const std::vector<std::size_t> &group : places.storingGroups()) {
+        SavePoint point(db, QStringLiteral("PEDIDO_SERVIDOR"));
+        QString why;
+        QString item;
+        std::size_t failed = group.front();
+        QList<std::pair<int, bool>> groupStored;
+        try {
+            for (const std::size_t i : group) {
+                if (const int copy = places.copyOf(i); copy != 0) {
+                    m_progress(QStringLiteral("Del. %1").arg(copy));
+                    ExcluiPedidoLocal(copy);
+                }
+            }
+            for (const std::size_t i : group) {
+                bool retyped = false;
+                why = storeOne(orders[i], places.storedNumber(i), item, retyped);
+                if (!why.isEmpty()) {
+                    failed = i;
+                    break;
+                }
+                groupStored.append({places.storedNumber(i), retyped});
+            }
+        } catch (const DbError &error) {
+            why = error.message();
+        }
+        if (why.isEmpty()) {
+            point.release();
+            for (const auto &[number, retyped] : groupStored) {
+                ++counts.ordersStored;
+                if (retyped)
+                    counts.retyped << number;
+                stored << number;
+            }
             continue;
         }
-        orderPoint.release();
-        ++counts.ordersStored;
-        if (keptAsSent)
-            counts.keptAsSent << order.pedido;
-        stored << order.pedido;
+        point.rollback();
+        for (const std::size_t i : group) {
+            const int pedido = orders[i].pedido;
+            if (i != failed) {
+                ++counts.ordersSkipped;
+                counts.passedOver << QStringLiteral("PEDIDO %1: não recebido com o pedido %2, cujo número neste computador "
+                                                    "é de um deles")
+                                         .arg(pedido)
+                                         .arg(orders[failed].pedido);
+            } else if (!item.isEmpty()) {
+                passOverForItems(pedido, {item}, counts);
+            } else {
+                ++counts.ordersSkipped;
+                counts.passedOver << QStringLiteral("PEDIDO %1: %2").arg(pedido).arg(why);
+            }
+        }
     }
     // They are the central office's, not this computer's to send.
     markOrdersFromCentral(db, stored);
+    counts.placed = places.notes();
     transaction.commit();
     m_counts = counts;
 }

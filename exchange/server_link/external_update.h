@@ -14,6 +14,7 @@
 
 namespace repquib {
 
+class ReceivedOrderPlaces;
 class TDMTab;
 class TServerMethods1Client;
 struct ClientMove;
@@ -29,7 +30,10 @@ struct ExternalUpdateCounts {
     // This computer's clients the server does not have, kept unasked for what they hold here,
     // each named with it.
     QStringList clientsKept;
-    QList<int> keptAsSent;  // orders stored with the sender's figures: their rows lack what was typed
+    QList<int> retyped;  // orders typed anew from the sender's figures: their rows lacked what was typed
+    // Server orders stored under another number than the central office's, and orders sent from
+    // here that stay, each named.
+    QStringList placed;
 };
 
 // The update of a computer outside the central office from the remote application server
@@ -95,7 +99,6 @@ public:
     MemDataSet FDMemTablePerMulItem{QStringLiteral("FDMemTablePerMulItem")};
     MemDataSet FDMemTablePerMulFin{QStringLiteral("FDMemTablePerMulFin")};
 
-private:
     struct PulledOrder {
         int pedido = 0;
         QVariantMap header;
@@ -106,15 +109,18 @@ private:
                                                 // order is passed over whole
     };
 
+private:
+
     std::vector<PulledOrder> AtualizaPedidos(const QString &code, const QString &dataInicial);
     // The server's clients, the client codes of its orders and the local orders the run deletes,
     // as the moves of this computer's clients need them.
     static IncomingUpdate incomingUpdate(const std::vector<QVariantMap> &clients, const std::vector<PulledOrder> &orders,
                                          const QSet<int> &going);
     QSet<int> periodOrders(const QDate &start, const QDate &today);
-    QSet<int> keptOrders(const QDate &start, const QDate &today, const std::vector<PulledOrder> &orders);
-    // This computer's unsent orders that the run leaves: outside the period, or kept.
-    QList<int> stayingUnsentOrders(const QDate &start, const QDate &today, const QSet<int> &kept);
+    // The local orders not sent yet that the run would replace or delete and the user keeps.
+    QSet<int> keptOrders(const ReceivedOrderPlaces &places);
+    // This computer's unsent orders that the run leaves.
+    QList<int> stayingUnsentOrders(const QSet<int> &going);
     QSet<int> keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
                           const std::vector<ClientMove> &moves, const IncomingUpdate &incoming);
     // "CLIENTE 30 - LOJA TRINTA: PEDIDO(S) 470; REGISTROS EM CLIOBS"
@@ -128,9 +134,8 @@ private:
     // computer keeps (code 0 names none); returns their numbers. Throws DbError.
     QSet<int> passOverOrdersWithoutClient(std::vector<PulledOrder> &orders, const std::vector<QVariantMap> &clients,
                                           const std::vector<ClientMove> &moves);
-    // `kept`: the local orders of the period that stay, and whose server copy is not stored.
-    void storeOrders(const std::vector<PulledOrder> &orders, const QDate &start, const QDate &today,
-                     const QSet<int> &kept);
+    // Stores the server's orders where `places` puts them, each replacing its copy here.
+    void storeOrders(const std::vector<PulledOrder> &orders, const ReceivedOrderPlaces &places);
     void ExcluiPedidoLocal(const QVariant &pedido);
     bool ask(const QString &question) const { return m_question && m_question(question); }
 

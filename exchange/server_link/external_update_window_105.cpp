@@ -9,6 +9,7 @@
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_settings.h"
 #include "platform/question_dialog.h"
+#include "ui/template/message_window.h"
 #include "platform/rest_client.h"
 #include "registrations/field_keys.h"
 #include "registrations/foreign_code_field.h"
@@ -250,7 +251,11 @@ void TRepForDet105::SpeedButton1Click()
     ActivityIndicator2->hide();
     Esconde->show();
     m_running = false;
-    MostraMensagem(message);
+    // Orders stored under other numbers, or staying, are told once: the notice stays until closed.
+    if (update.counts().placed.isEmpty())
+        MostraMensagem(message);
+    else
+        repquib::MostraMensagem(message, NoticeStay::UntilClosed);
     CodVen->setFocus();
 }
 

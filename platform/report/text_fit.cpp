@@ -27,9 +27,10 @@ struct BreakAt {
     Break kind;
 };
 
+// A no-break space holds the words it joins on one line ("8 DE 10").
 bool isBlank(QChar c)
 {
-    return c.isSpace();
+    return c.isSpace() && c != QChar::Nbsp;
 }
 
 // The marks a word too wide for its line breaks after before anywhere else: the pieces of a
@@ -194,7 +195,7 @@ double widestWord(const QFontMetricsF &metrics, const QString &text)
     double widest = 0;
     qsizetype start = -1;
     for (qsizetype i = 0; i <= text.size(); ++i) {
-        const bool blank = i == text.size() || text.at(i).isSpace();
+        const bool blank = i == text.size() || isBlank(text.at(i));
         if (!blank && start < 0)
             start = i;
         else if (blank && start >= 0) {

@@ -21,12 +21,10 @@ namespace repquib::testing {
 //    the items of the orders a central office's server keeps waiting (CORPEDREC, CAPPEDREC).
 //  - An order without a posting whose stored value, discount, IPI, ST or pieces differ from what
 //    its items come to by hand under its manufacturer's switches (tests/figures/figures_by_hand.h),
-//    but for one that keeps the figures its sender stored (orders/sender_figures.h),
-//    and each item whose pieces, unit price or line total differ from its line worked out so (an
-//    item an effectuated load carried keeps the line total it had before the load); an
+//    and each item whose pieces, unit price or line total differ from its line worked out so; an
 //    order without items holding a value (unless the test declared it typed by its total); an
 //    order holding items under a value and pieces of 0, left waiting for a calculation that never
-//    came (unless the test declared it so).
+//    came (unless the test declared it so). The last two hold of an order with a posting too.
 //  - A stored text holding the mark of an empty text joined to typed text: ".." anywhere, and the
 //    "." an order header stores for an empty text in its header's terms ("CIF.", ".30 DDL").
 //  - An order whose stock movements (MOVESTS) are not its items: its calculation takes from

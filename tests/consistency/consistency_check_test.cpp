@@ -7,7 +7,6 @@
 #include "orders/item_save.h"
 #include "orders/order_deletion.h"
 #include "orders/order_recalculation.h"
-#include "orders/sender_figures.h"
 #include "registrations/client_record.h"
 #include "stock/load_effectuation.h"
 #include "tests/consistency/consistency_check.h"
@@ -114,7 +113,7 @@ private:
 // Orders stored as the order window stores them hold the figures their items come to; a stored
 // figure changed behind the calculation, or the manufacturer's switches changed since it, are
 // named with the order, the column and both values. An order with a posting keeps what it was
-// posted with, and one received without what was typed what its sender stored.
+// posted with, but not a value of 0 under its items.
 TEST_F(DatabasesConsistency, AnOrderWhoseStoredFiguresAreNotItsItemsIsNamed)
 {
     const int sized = orderWithTaxesAndCascade();
@@ -132,14 +131,13 @@ TEST_F(DatabasesConsistency, AnOrderWhoseStoredFiguresAreNotItsItemsIsNamed)
     EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("CAPPED PEDIDO=%1: VALORPEDIDO = 6.0400, its 2 items come to 6.0300")
                                          .arg(halfCents)}));
 
-    // Received with rows that lack what was typed, it keeps the figures its sender stored.
-    keepSenderFigures(dm().DalmorQuib, halfCents);
-    EXPECT_TRUE(faultsAre(faults(), {}));
-    forgetSenderFigures(dm().DalmorQuib, halfCents);
-
-    // Posted, it keeps the figures it was posted with.
+    // Posted, it keeps the figures it was posted with; but posted at 0 under its items, it went
+    // out at a value its items never had.
     run(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORENTREGUE = 1 where PEDIDO = ?"), {halfCents});
     EXPECT_TRUE(faultsAre(faults(), {}));
+    run(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 0, QTDTOTAL = 0 where PEDIDO = ?"), {halfCents});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("CAPPED PEDIDO=%1: VALORPEDIDO = 0 and QTDTOTAL = 0").arg(halfCents)}));
+    run(dm().DalmorQuib, QStringLiteral("update CAPPED set VALORPEDIDO = 6.04, QTDTOTAL = 6 where PEDIDO = ?"), {halfCents});
 }
 
 // A client's rows under a code no client holds are named, in both databases; a manufacturer's
@@ -253,7 +251,8 @@ TEST_F(DatabasesConsistency, EachFaultPlantedInARealisticSetIsNamed)
         return installation().addOrder(installation().orderOfAThousand(RealisticInstallation::kSharingCode,
                                                                        RealisticInstallation::termCondition()));
     };
-    const auto recalculate = [this](int pedido) { OrderRecalculation(dm()).recalculate({pedido, {}, 0.0}); };
+    const auto recalculate = [this](int pedido) { OrderRecalculation(dm()).recalculate({.pedido = pedido, .switches = {}, .orderValueDiscount = 0.0, .sizesAsStored = false});
+    };
     const auto remove = [this](int pedido) { OrderDeletion(dm()).EliminaPedido(pedido); };
     const auto header = [](const QString &column) {
         return [column](int pedido) { return QStringList{QStringLiteral("CAPPED PEDIDO=%1: %2").arg(pedido).arg(column)}; };

@@ -3,7 +3,6 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/posted_figures.h"
-#include "orders/sender_figures.h"
 #include "tests/figures/figures_by_hand.h"
 
 #include <QHash>
@@ -50,7 +49,6 @@ struct StoredLine {
     qint64 quantity = 0;  // QTDTOTAL
     qint64 unitPrice = 0; // PRECOUNITARIO
     qint64 total = 0;     // PRECOTOTAL
-    bool loaded = false;  // carried by an effectuated load
 };
 
 struct StoredOrder {
@@ -59,6 +57,7 @@ struct StoredOrder {
     std::vector<StoredLine> lines;     // per item
     QHash<QString, std::vector<qint64>> cascades;
     qint64 figures[5] = {}; // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, QTDTOTAL
+    bool posted = false;    // it has a posting
 };
 
 const char *const kFigureColumns[5] = {"VALORPEDIDO", "TOTDES", "TOTIPI", "TOTSUBTRI", "QTDTOTAL"};
@@ -95,20 +94,18 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
             switches.insert(rows.value(0).toInt(), rows.value(1).toString());
     }
 
-    // An order with a posting keeps the figures it was posted with, and one received without
-    // what was typed the figures its sender stored: neither is its lines' arithmetic here.
-    QString kept = hasPostingCondition(QStringLiteral("c"));
-    if (main.catalogue->table(QStringLiteral("PEDVALREM")))
-        kept = QStringLiteral("(%1 or %2)").arg(kept, keepsSenderFiguresCondition(QStringLiteral("c")));
+    // An order with a posting keeps the figures it was posted with: they are not its lines'
+    // arithmetic here, but it holds a value where it holds items, like any other.
     std::map<int, StoredOrder> orders;
     {
         Statement rows(*main.connection,
                        QStringLiteral("select c.PEDIDO, c.CODIGOFORNECEDOR, c.VALDESDIG, c.VALORPEDIDO, c.TOTDES, c.TOTIPI, "
-                                      "c.TOTSUBTRI, c.QTDTOTAL from CAPPED c where not %1")
-                           .arg(kept));
+                                      "c.TOTSUBTRI, c.QTDTOTAL, case when %1 then 1 else 0 end from CAPPED c")
+                           .arg(hasPostingCondition(QStringLiteral("c"))));
         rows.exec();
         while (rows.next()) {
             StoredOrder &order = orders[rows.value(0).toInt()];
+            order.posted = rows.value(8).toInt() == 1;
             // An order without a manufacturer, or whose manufacturer has no switches stored,
             // counts with every switch off.
             const ManufacturerFlags flags(rows.isNull(1) ? ManufacturerFlags::blank()
@@ -124,15 +121,20 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
     }
     if (orders.empty())
         return;
-    // The items an effectuated load carried count the quantity loaded, whatever their sizes say.
+    // The items an effectuated load carried count the quantity loaded, whatever their sizes say:
+    // here, or at the computer the order came from.
     QSet<std::pair<int, int>> loaded;
-    if (main.catalogue->table(QStringLiteral("CARGA")) && main.catalogue->table(QStringLiteral("NOMECARGA"))) {
-        Statement rows(*main.connection, QStringLiteral("select c.PEDIDO, c.ITEMPED from CARGA c join NOMECARGA n on "
-                                                        "n.DESCRICAONOMECARGA = c.DESCRICAONOMECARGA where n.EFETIVADO = 'S'"));
+    const auto addLoaded = [&](const QString &sql) {
+        Statement rows(*main.connection, sql);
         rows.exec();
         while (rows.next())
             loaded.insert({rows.value(0).toInt(), rows.value(1).toInt()});
-    }
+    };
+    if (main.catalogue->table(QStringLiteral("CARGA")) && main.catalogue->table(QStringLiteral("NOMECARGA")))
+        addLoaded(QStringLiteral("select c.PEDIDO, c.ITEMPED from CARGA c join NOMECARGA n on "
+                                 "n.DESCRICAONOMECARGA = c.DESCRICAONOMECARGA where n.EFETIVADO = 'S'"));
+    if (main.catalogue->table(QStringLiteral("IMPCARREM")))
+        addLoaded(QStringLiteral("select PEDIDO, ITEM from IMPCARREM"));
     {
         QStringList sizes;
         for (int size = 1; size <= 15; ++size)
@@ -162,7 +164,7 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
             order->second.typed.items.push_back(item);
             order->second.itemCascades.push_back(itemCascadeOf(rows.value(1), rows.value(2)));
             order->second.lines.push_back({rows.value(9).toInt(), tenThousandths(rows, 3), tenThousandths(rows, 10),
-                                           tenThousandths(rows, 11), loadedItem});
+                                           tenThousandths(rows, 11)});
         }
     }
     {
@@ -207,12 +209,16 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
         // An item's save leaves the header at a value and pieces of 0 until the calculation: an
         // order so at a test's end was never calculated, and goes out at 0.
         if (order.figures[0] == 0 && order.figures[4] == 0 && (byHand.total != 0 || byHand.quantity != 0)) {
-            findings.add(QStringLiteral("an order left waiting for its calculation"), QStringLiteral("CAPPED"), key,
+            findings.add(order.posted ? QStringLiteral("an order posted at 0 under its items")
+                                      : QStringLiteral("an order left waiting for its calculation"),
+                         QStringLiteral("CAPPED"), key,
                          QStringLiteral("VALORPEDIDO = 0 and QTDTOTAL = 0, its %1 items come to %2 in %3 pieces")
                              .arg(order.typed.items.size())
                              .arg(amount(byHand.total), amount(byHand.quantity)));
             continue;
         }
+        if (order.posted)
+            continue;
         const qint64 expected[5] = {byHand.total, byHand.discount, byHand.ipi, byHand.st, byHand.quantity};
         for (int at = 0; at < 5; ++at) {
             if (order.figures[at] == expected[at])
@@ -232,9 +238,7 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
                 off << QStringLiteral("QTDTOTAL = %1, its sizes come to %2").arg(amount(stored.quantity), amount(line.quantity));
             if (stored.unitPrice != line.unitPrice)
                 off << QStringLiteral("PRECOUNITARIO = %1, worked out %2").arg(amount(stored.unitPrice), amount(line.unitPrice));
-            // A load's effectuation gives its items the quantity loaded and works out their
-            // order's header alone: a loaded item keeps the line total of its calculation before.
-            if (!stored.loaded && !lineTotalHolds({stored.item, line.quantity, line.unitPrice, stored.total, false}))
+            if (!lineTotalHolds({stored.item, line.quantity, line.unitPrice, stored.total}))
                 off << QStringLiteral("PRECOTOTAL = %1, its pieces at its price come to %2")
                            .arg(amount(stored.total),
                                 QString::number(static_cast<double>(line.quantity) * static_cast<double>(line.unitPrice) / 1e8, 'f', 4));

@@ -25,7 +25,10 @@ void calculateAsMade(TDMTab &dm, int pedido)
     Statement delivery(dm.DalmorQuib, QStringLiteral("update CAPPED set VALORENTREGUE = ? where PEDIDO = ?"));
     delivery.exec({0.0, pedido});
     const ManufacturerFlags flags = switchesInPlace(dm.DalmorQuibTransFB, manufacturer);
-    OrderRecalculation(dm).recalculate({pedido, calculationSwitches(flags.text()), valueDiscount});
+    OrderRecalculation(dm).recalculate({.pedido = pedido,
+                                        .switches = calculationSwitches(flags.text()),
+                                        .orderValueDiscount = valueDiscount,
+                                        .sizesAsStored = false});
     delivery.exec({delivered, pedido});
 }
 

@@ -5,6 +5,7 @@
 #include "data/fb_connection.h"
 #include "data/statement.h"
 #include "exchange/central_database.h"
+#include "exchange/central_master_data.h"
 #include "exchange/central_copy_window_092.h"
 #include "exchange/central_order_copy.h"
 #include "orders/central_order_mark.h"
@@ -411,6 +412,36 @@ TEST_F(CentralCopy, ACentralOrderMadeLocalTakesThePlaceOfTheCentralOfficesOwnOrI
     EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 501")).toInt(), 1236);
 }
 
+// The central office's order 990 was stored here as 1236, this computer's own order holding 990 at
+// the time, and made an order of this computer: it takes the place of the central office's 990,
+// found by the central office's number it keeps, not by the number it has here.
+TEST_F(CentralCopy, ACentralOrderStoredHereUnderAnotherNumberGoesBackInThePlaceOfItsCentralNumber)
+{
+    prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOREP, PEDIDOVENDEDOR, CODIGOVENDEDOR, CODIGOCLIENTE, "
+                                   "VALORPEDIDO, VALORENTREGUE, SALDOPEDIDO, LANCADO, SEL) "
+                                   "values (990, 'R-9', 55, 4, 160, 99, 0, 99, 0, ' ')"),
+                    QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR, CODIGOVENDEDOR) values (1236, 8, 4)")});
+    FbConnection &local = dm().DalmorQuib;
+    markOrdersFromCentral(local, {1236});
+    recordCentralNumber(local, 1236, 990);
+    makeLocalOrder(local, 1236);
+    CentralOrderCopy copy(local, central);
+    QList<int> asked;
+    copy.confirmaSubstituicao = [&asked](int pedido) {
+        asked << pedido;
+        return true;
+    };
+
+    const CentralCopyResult result = copy.copy({1236});
+    EXPECT_EQ(asked, QList<int>{1236});
+    ASSERT_TRUE(result.failed.isEmpty()) << result.failed.first().error.toStdString();
+    ASSERT_EQ(result.copied.size(), 1);
+    EXPECT_EQ(result.copied[0].pedidoCentral, 990);
+    EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED")).toInt(), 2) << "no third order";
+    EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 1236")).toInt(), 8)
+        << "the central office's own 1236 untouched";
+}
+
 // An order goes under the central office's client who is its client's person. Registered here:
 // MEU CLIENTE NOVO, at a code the central office gave another person, and SEM NÚMERO, without a
 // CPF/CNPJ, at a code the central office has no client of: neither order is copied, each named
@@ -507,6 +538,24 @@ TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)
     EXPECT_EQ(centralValue(QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 2")).toInt(), 1239);
     allowOrderTypedByItsTotal(centralSet.folder(), 2); // 1239's copy
     EXPECT_EQ(bordero(1236), 0) << "nothing local is written";
+}
+
+// The central office's master data lies beside its order database, written as the server writes
+// its paths; an alias of the server's names no folder, and so no master data.
+TEST(CentralDatabaseSettings, TheMasterDataLiesInTheFolderOfTheCentralDatabase)
+{
+    const struct {
+        const char *central;
+        std::optional<QString> master;
+    } cases[] = {
+        {"/dados/central/DALMORQUIB_FB.FDB", QStringLiteral("/dados/central/DALMORQUIBTRANS_FB.FDB")},
+        {"C:\\DistribuidoraQuib\\DadosFB\\DALMORQUIB_FB.FDB", QStringLiteral("C:\\DistribuidoraQuib\\DadosFB\\DALMORQUIBTRANS_FB.FDB")},
+        {"  D:/Nuvem\\Central\\pedidos.fdb ", QStringLiteral("D:/Nuvem\\Central\\DALMORQUIBTRANS_FB.FDB")},
+        {"central", std::nullopt},
+        {"", std::nullopt},
+    };
+    for (const auto &c : cases)
+        EXPECT_EQ(CentralMasterData::pathBeside(QString::fromLatin1(c.central)), c.master) << c.central;
 }
 
 TEST(CentralDatabaseSettings, LineSixOfArqDirWinsWhenNotEmptyAndTheTypedPasswordIsSealed)

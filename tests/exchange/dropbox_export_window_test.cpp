@@ -4,7 +4,7 @@
 #include "data/option_flags.h"
 #include "data/schema.h"
 #include "data/statement.h"
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 #include "exchange/dropbox_export_window_047.h"
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"

@@ -149,20 +149,26 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
                                    + figureColumns;
     const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
                                               {QStringLiteral("TABIND"), QStringLiteral("∅")}};
-    // 901 and 902 have items without a typed price (and 901 one without its pieces): what was
-    // typed does not give what the sender stored, so each keeps the money the package states,
-    // header and items, and the reception names it. Its pieces are its items' as their sizes
-    // count them (901: 12 + 12; 902: 4), not the 36 the header states. 903 has no items: what
-    // was typed stays.
+    // 901 and 902 have items without a typed price (and 901 one without its pieces), and state
+    // totals their lines do not make (1.580,50 and 777,25): no setting a sender may have gives
+    // what they store from what was typed, so what was typed is made whole from the sender's unit
+    // prices under this computer's setting (position 15 "0", lines of two decimals), and the
+    // reception names them. 901: line 11 keeps its 49,90, whose 3 %, 10 % and 5 % and 10 % of
+    // IPI (4,99) make 46,3746, 0,4746 above the 45,90 sent, its discount in value per unit; line
+    // 12, 12 pieces by its sizes, takes 32,4324, whose 7,5 % leaves the 30,00 sent. Lines 550,80
+    // and 360,00; IPI 12 x 4,99 = 59,88; the order's 3 % of the lines before their discount in
+    // value and without their taxes (556,50 + 360,00 - 59,88 = 856,62): 25,70; 910,80 - 25,70 =
+    // 885,10, gross 598,80 + 389,19 = 987,99, discount 987,99 - 850,92 + 25,70 = 162,77. 902:
+    // 4 x 190,25 = 761,00 less 2,5 % (19,03): 741,97. 903 has no items: what was typed stays.
     const QHash<int, QStringList> byHand{
-        {901, {QStringLiteral("1580.5000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
-               QStringLiteral("0.0000"), QStringLiteral("24.0000"), QStringLiteral("10+5")}},
-        {902, {QStringLiteral("777.2500"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
-               QStringLiteral("0.0000"), QStringLiteral("4.0000"), QStringLiteral("10+5")}},
+        {901, {QStringLiteral("885.1000"), QStringLiteral("162.7700"), QStringLiteral("59.8800"),
+               QStringLiteral("0.0000"), QStringLiteral("24.0000"), QStringLiteral("3% ")}},
+        {902, {QStringLiteral("741.9700"), QStringLiteral("19.0300"), QStringLiteral("0.0000"),
+               QStringLiteral("0.0000"), QStringLiteral("4.0000"), QStringLiteral("2,5% ")}},
         {903, {QStringLiteral("99.0000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
                QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
     };
-    EXPECT_EQ(result.archives[0].import.keptAsSent.size(), 2);
+    EXPECT_EQ(result.archives[0].import.retyped.size(), 2);
     QHash<int, int> localOf;
     for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
         const QJsonObject header = value.toObject();
@@ -192,17 +198,19 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     allowOrderTypedByItsTotal(targetDatabases().folder(), localOf.value(903));
     EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 2);
 
-    // Items: each stored as sent, the sizes it leaves empty 0, its unit price, line total, pieces
-    // and cascade text among them (its order keeps the sender's figures), but an item sent without
-    // its pieces (901's line 12, 12 in its sizes at 30,00): those of its sizes, its line 360,00;
-    // the discount in value per unit, which no item packet carries, 0.
+    // Items: each stored as sent, the sizes it leaves empty 0, but for what the calculation writes
+    // (its pieces, line total and cascade text) and what was made whole of what was typed (its
+    // typed price and its discount in value per unit, which no item packet carries), as above.
     const QHash<QString, QString> itemEmpty{{QStringLiteral("PRODUTO"), QStringLiteral("∅")}};
     const QStringList calculated{QStringLiteral("QTDTOTAL"), QStringLiteral("PRECOTOTAL"), QStringLiteral("DES"),
-                                 QStringLiteral("VALDES")};
+                                 QStringLiteral("VALDES"), QStringLiteral("VALORDIGITADO")};
     const QHash<int, QStringList> itemsByHand{
-        {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10+5"), QStringLiteral("0.0000")}},
-        {12, {QStringLiteral("12.0000"), QStringLiteral("360.0000"), QStringLiteral("∅"), QStringLiteral("0.0000")}},
-        {5, {QStringLiteral("4.0000"), QStringLiteral("761.0000"), QStringLiteral("∅"), QStringLiteral("0.0000")}},
+        {11, {QStringLiteral("12.0000"), QStringLiteral("550.8000"), QStringLiteral("10% 5% "), QStringLiteral("0.4746"),
+              QStringLiteral("49.9000")}},
+        {12, {QStringLiteral("12.0000"), QStringLiteral("360.0000"), QStringLiteral("7,5% "), QStringLiteral("0.0000"),
+              QStringLiteral("32.4324")}},
+        {5, {QStringLiteral("4.0000"), QStringLiteral("761.0000"), QStringLiteral("∅"), QStringLiteral("0.0000"),
+             QStringLiteral("190.2500")}},
     };
     const QJsonArray items = package.value(QStringLiteral("Cor")).toArray();
     int storedItems = 0;
@@ -282,7 +290,7 @@ TEST_F(IndependentPackageTest, AnItemDiscountWrittenAnyWayIsStoredAtTheValueTheP
         const OrderReceptionResult result = reception.receive(source, OrderReception::ImportedBefore::Remove);
         ASSERT_EQ(result.archives.size(), 1);
         ASSERT_EQ(result.archives[0].fate, ReceivedArchive::Fate::Imported) << result.archives[0].reason.toStdString();
-        EXPECT_TRUE(result.archives[0].import.keptAsSent.isEmpty()) << "what was typed gives the stated value";
+        EXPECT_TRUE(result.archives[0].import.retyped.isEmpty()) << "what was typed gives the stated value";
 
         const QVariantMap stored = storedOrder(904);
         ASSERT_FALSE(stored.isEmpty());

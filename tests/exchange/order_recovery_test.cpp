@@ -136,8 +136,9 @@ TEST_F(OrderRecoveryTest, AnItemsDiscountInValuePerPieceComesBackThoughTheCopyDo
 
 // An order received from the central office and one of the central office's made local here come
 // back from their copies with their marks, as does an order taken here without any: the first is
-// still the central office's, kept off the list of orders to send; the second is still known by
-// the central office's number, so that the central office replaces its own order with it.
+// still the central office's, kept off the list of orders to send, with the central office's
+// number it was stored here without; the second is still known by the central office's number, so
+// that the central office replaces its own order with it.
 TEST_F(OrderRecoveryTest, AnOrderOfTheCentralOfficeComesBackWithItsMarks)
 {
     FbConnection &main = target().DalmorQuib;
@@ -147,10 +148,11 @@ TEST_F(OrderRecoveryTest, AnOrderOfTheCentralOfficeComesBackWithItsMarks)
         addItem(target(), pedido, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
     }
     markOrdersFromCentral(main, {1240, 1241});
+    recordCentralNumber(main, 1240, 990);
     makeLocalOrder(main, 1241);
     const auto marks = [&main](int pedido) {
         const CentralOrderMarks read = centralOrderMarks(main, pedido);
-        return QStringLiteral("%1 %2/%3").arg(pedido).arg(read.fromCentral).arg(read.madeLocal);
+        return QStringLiteral("%1 %2/%3/%4").arg(pedido).arg(read.fromCentral).arg(read.madeLocal).arg(read.centralNumber);
     };
     const auto toSend = [this, day] {
         ListaPedidos lista(colunasEnvioCentral());
@@ -160,7 +162,7 @@ TEST_F(OrderRecoveryTest, AnOrderOfTheCentralOfficeComesBackWithItsMarks)
             listed << lista.linha(i).PEDIDO;
         return listed;
     };
-    const QStringList marked{QStringLiteral("1240 1/0"), QStringLiteral("1241 0/1"), QStringLiteral("1242 0/0")};
+    const QStringList marked{QStringLiteral("1240 1/0/990"), QStringLiteral("1241 0/1/0"), QStringLiteral("1242 0/0/0")};
     ASSERT_EQ((QStringList{marks(1240), marks(1241), marks(1242)}), marked);
     ASSERT_EQ(toSend(), (QList<int>{1241, 1242}));
 

@@ -678,6 +678,9 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
         ownValues << QStringLiteral("CAPPED.") + QLatin1String(column);
     for (const char *column : {"QTDTOTAL", "PRECOTOTAL", "DES"})
         ownValues << QStringLiteral("IMPPED.") + QLatin1String(column);
+    // And an item's typed price left out: what was typed is made whole from the unit price the
+    // sender stored.
+    ownValues << QStringLiteral("IMPPED.VALORDIGITADO");
 
     struct Case {
         Packet packet;

@@ -1,6 +1,6 @@
 // The order exchange package: its names, the records the writer takes from the database
 // and their order, the "*" rules of the item discounts, and what the reader refuses.
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 #include "exchange/package_reader.h"
 #include "exchange/package_writer.h"
 #include "platform/archive.h"

@@ -22,6 +22,7 @@
 #include "printout/order_printout_entry.h"
 #include "printout/plain_text_printout.h"
 #include "printout/printout_fields.h"
+#include "tests/printout/layout_choices.h"
 #include "tests/printout/pdf_word_boxes.h"
 #include "tests/realistic/realistic_installation.h"
 
@@ -47,16 +48,7 @@ constexpr unsigned kSeed = 20261215;
 constexpr int kPdfReaders = 4;
 
 // The layouts by type and address flag, as the manufacturer's registration chooses them.
-struct LayoutChoice {
-    int layout;
-    int type;
-    int addressFlag;
-};
-constexpr LayoutChoice kLayouts[] = {
-    {1, 0, 0},   {2, 0, 1},   {3, 3, 0},   {4, 2, 1},   {5, 2, 0},   {6, 5, 1},   {7, 5, 0},   {8, 4, 1},
-    {9, 6, 1},   {10, 7, 0},  {11, 7, 1},  {12, 8, 1},  {13, 8, 0},  {14, 10, 1}, {15, 10, 0}, {16, 11, 0},
-    {17, 11, 1}, {18, 9, 1},  {19, 9, 0},  {20, 12, 0}, {21, 1, 0},  {22, 1, 1},
-};
+constexpr const auto &kLayouts = kLayoutChoices;
 
 // The switches of one batch's manufacturer.
 struct Setting {

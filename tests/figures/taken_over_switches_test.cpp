@@ -11,6 +11,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "exchange/remote_update/update_reception.h"
+#include "order_items/order_item_list.h"
 #include "orders/posted_switches.h"
 #include "platform/notifications.h"
 #include "tests/figures/kept_figures.h"
@@ -58,6 +59,7 @@ public:
     void MostraPainelVendedores() override {}
     StartupResult IniciaSistema() override { return m_start(); }
     void MostraMensagem(const QString &) override {}
+    void MostraMensagemAteFechar(const QString &) override {}
     bool Confirma(const QString &) override { return true; }
     void MostraClienteAtual(int) override {}
     void EscondePainelGeral() override {}
@@ -207,6 +209,45 @@ TEST_F(CentralSwitches, TheCentralOfficesSwitchesStoreTheFiguresOfTheOrdersHere)
     EXPECT_EQ(shownAndPrinted(repriced), QStringList(4, money(onTheItems.total)));
     EXPECT_EQ(stored(other), otherFigures);
     EXPECT_EQ(headerVersion(other), otherVersion) << "the order of manufacturer 5 is not written again";
+    EXPECT_FALSE(markLeft());
+}
+
+// Manufacturer 6's order of three pieces of 10,00 with 10 % off the order, calculated with the
+// cascade on the order, then two more pieces typed into its item list (040): it waits for its
+// calculation, its stock as its last calculation took it. The central office's switches come with
+// the cascade on the items ("S" at position 15): the order is calculated by them from what was
+// typed, and takes the stock of its five pieces, once.
+TEST_F(CentralSwitches, AnOrderLeftWaitingIsCalculatedByTheCentralOfficesSwitchesWithItsStock)
+{
+    RealisticInstallation &r = installation();
+    const int cascaded = 6;
+    RealisticOrder order = cascadeOrderOf(
+        cascaded, r.product(cascaded),
+        r.addProduct(cascaded, QStringLiteral("QB-ILHOS-LATAO-0508"),
+                     QStringLiteral("ILHÓS DE LATÃO OXIDADO 5 MM PARA CALÇADOS EM CAIXA COM MIL"), QStringLiteral("10,00")));
+    const int pedido = r.addTypedOrder(order);
+    calculate(pedido);
+    const auto stockTaken = [this, pedido] {
+        return value(QStringLiteral("select sum(QTDSAIDA) from MOVESTS where PEDIDO = :PEDIDO"), {{QStringLiteral("PEDIDO"), pedido}})
+            .toDouble();
+    };
+    ASSERT_EQ(stockTaken(), 6.0);
+    OrderItemList list(dm(), pedido);
+    ASSERT_TRUE(list.updateCell(list.items().back().item, QStringLiteral("QTDTOTAL"), QStringLiteral("5")));
+    ASSERT_EQ(value(QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = :PEDIDO"), {{QStringLiteral("PEDIDO"), pedido}})
+                  .toDouble(),
+              0.0);
+
+    publish({{cascaded, 15, 'S'}});
+    const ProxyUpdateReport report = checkAtStart();
+    ASSERT_TRUE(report.replaced) << report.error.toStdString();
+    ASSERT_TRUE(readManufacturerFlags(dm(), cascaded).cascadeOnItems());
+    order.items.back().quantity = 5;
+    const FiguresByHand hand = byHand(order, false, QLatin1Char('S'));
+    EXPECT_EQ(stored(pedido), headerOf(hand));
+    EXPECT_EQ(unitPrices(pedido), unitPricesOf(hand));
+    EXPECT_EQ(stockTaken(), 8.0);
+    EXPECT_EQ(shownAndPrinted(pedido), QStringList(4, money(hand.total)));
     EXPECT_FALSE(markLeft());
 }
 

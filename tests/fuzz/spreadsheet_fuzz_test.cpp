@@ -192,14 +192,16 @@ TEST_F(SpreadsheetFuzz, KnownHostileWorkbooksAreRefusedNamingTheFile)
                         const qsizetype at = xml.indexOf("<cellXfs count=\"") + 16;
                         return xml.replace(at, xml.indexOf('"', at) - at, "4000000000");
                     }),
-         QStringLiteral("A planilha hostil.xlsx é grande demais para ser lida.")},
+         QStringLiteral("A planilha hostil.xlsx passa do limite de 65.536 estilos (fontes, formatos de célula...) que o "
+                        "sistema lê.")},
         {"a cell at the far corner of the sheet",
          withMember(QStringLiteral("xl/worksheets/sheet1.xml"),
                     [](QByteArray xml) {
                         return xml.replace("</sheetData>",
                                            "<row r=\"1048576\"><c r=\"XFD1048576\"><v>1</v></c></row></sheetData>");
                     }),
-         QStringLiteral("A planilha hostil.xlsx é grande demais para ser lida.")},
+         QStringLiteral("A planilha hostil.xlsx passa do limite de 2.000.000 células, 1.048.576 linhas ou 16.384 colunas "
+                        "que o sistema lê.")},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);

@@ -38,10 +38,11 @@ SpreadsheetGrid xlsxGrid(const QByteArray &book, long long &cells)
     });
 }
 
-SpreadsheetGrid xlsGrid(const QByteArray &workbookStream, long long &cells)
+// `documentProperties`: whether the file the stream is of keeps them (xlsKeepsDocumentProperties()).
+SpreadsheetGrid xlsGrid(const QByteArray &workbookStream, long long &cells, bool documentProperties)
 {
     return wholeSheet([&](SheetRowSink &rows) {
-        const SheetSize size = readXlsSheet(workbookStream, rows);
+        const SheetSize size = readXlsSheet(workbookStream, rows, documentProperties);
         cells = size.rows * size.columns;
         return size;
     });
@@ -163,9 +164,12 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
             files.push_back(contentOf(file));
     }
     std::vector<std::vector<BiffRecordBytes>> streams;
+    std::vector<bool> properties;
     long long declared = 0;
     for (const QByteArray &file : files) {
-        ASSERT_NO_THROW(xlsGrid(xlsWorkbookStream(file), declared)) << "a seed workbook is refused as it stands";
+        properties.push_back(xlsKeepsDocumentProperties(file));
+        ASSERT_NO_THROW(xlsGrid(xlsWorkbookStream(file), declared, properties.back()))
+            << "a seed workbook is refused as it stands";
         streams.push_back(splitBiffRecords(xlsWorkbookStream(file)));
     }
 
@@ -178,12 +182,16 @@ TEST(WorkbookParserFuzz, XlsWorkbooksWithMutatedRecordsGiveCellsOrARefusal)
         if (run % 4 == 3) {
             const QByteArray file = mutate.bytes(files[seed], 8);
             expectParsedOrRefused(
-                [&](long long &cells) { expectWholeGrid(xlsGrid(xlsWorkbookStream(file), cells), plan.seed, run); }, tally,
+                [&](long long &cells) {
+                    expectWholeGrid(xlsGrid(xlsWorkbookStream(file), cells, properties[seed]), plan.seed, run);
+                },
+                tally,
                 plan.seed, run);
         } else {
             const QByteArray stream = mutateBiffRecords(streams[seed], mutate);
-            expectParsedOrRefused([&](long long &cells) { expectWholeGrid(xlsGrid(stream, cells), plan.seed, run); },
-                                  tally, plan.seed, run);
+            expectParsedOrRefused(
+                [&](long long &cells) { expectWholeGrid(xlsGrid(stream, cells, properties[seed]), plan.seed, run); }, tally,
+                plan.seed, run);
         }
     }
     tally.print("xls records", plan);
@@ -204,8 +212,10 @@ TEST(WorkbookParserFuzz, XlsCompoundFilesMadeToLieGiveCellsOrARefusal)
     for (int run = 0; run < plan.runs; ++run) {
         const QByteArray file = mutateCompoundFile(files[static_cast<std::size_t>(run) % files.size()], mutate);
         expectParsedOrRefused(
-            [&](long long &cells) { expectWholeGrid(xlsGrid(xlsWorkbookStream(file), cells), plan.seed, run); }, tally,
-            plan.seed, run);
+            [&](long long &cells) {
+                expectWholeGrid(xlsGrid(xlsWorkbookStream(file), cells, xlsKeepsDocumentProperties(file)), plan.seed, run);
+            },
+            tally, plan.seed, run);
     }
     tally.print("compound files", plan);
     EXPECT_GT(tally.read, 0);

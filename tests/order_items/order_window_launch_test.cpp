@@ -109,7 +109,10 @@ protected:
                                           {QStringLiteral("T1"), quantity}, {QStringLiteral("VALORDIGITADO"), 10.0},
                                           {QStringLiteral("PRECOUNITARIO"), 10.0}});
         // The earlier order as its calculation left it.
-        OrderRecalculation(f.dm()).recalculate({pedido, calculationSwitches(loadManufacturerFlags(f.dm(), kRep)), 0.0});
+        OrderRecalculation(f.dm()).recalculate({.pedido = pedido,
+                                                .switches = calculationSwitches(loadManufacturerFlags(f.dm(), kRep)),
+                                                .orderValueDiscount = 0.0,
+                                                .sizesAsStored = false});
     }
     void run(const QString &sql, const QVariantList &values)
     {

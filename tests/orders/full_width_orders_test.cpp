@@ -51,7 +51,11 @@ protected:
         return result;
     }
 
-    OrderTotals recalculate(int pedido) { return OrderRecalculation(dm()).recalculate({pedido, {}, 0.0}); }
+    static RecalculationInput byNoSwitches(int pedido)
+    {
+        return {.pedido = pedido, .switches = {}, .orderValueDiscount = 0.0, .sizesAsStored = false};
+    }
+    OrderTotals recalculate(int pedido) { return OrderRecalculation(dm()).recalculate(byNoSwitches(pedido)); }
 };
 
 TEST_F(FullWidthOrdersTest, FollowUpOrderKeepsTheQuantitiesAndFiguresOfItsItems)
@@ -76,7 +80,7 @@ TEST_F(FullWidthOrdersTest, OrderRebuiltFromItsXmlCopyHasTheSameFigures)
     const int pedido = fullWidthOrder();
     QTemporaryDir dir;
     const QString folder = dir.path() + QStringLiteral("/CopiaPedidoXml");
-    const OrderTotals expected = OrderRecalculation(dm()).calculate({pedido, {}, 0.0}, QStringLiteral("."), folder);
+    const OrderTotals expected = OrderRecalculation(dm()).calculate(byNoSwitches(pedido), QStringLiteral("."), folder);
     const std::vector<QStringList> before = items(pedido);
     const QStringList headers = QDir(folder).entryList({QStringLiteral("P%1_*.xml").arg(pedido)});
     ASSERT_EQ(headers.size(), 1);

@@ -167,7 +167,8 @@ TEST_F(OrderCopyTest, FailureMidwayLeavesBothDatabasesAndTheNumbersAsTheyWere)
 {
     const int source = sourceOrder();
     insertPerMul(source, 2, product(1), QStringLiteral("AZUL"), 2, 66); // its copy fails
-    OrderRecalculation(dm()).recalculate({source, {}, 0.0});             // the source priced with it
+    // The source priced with it.
+    OrderRecalculation(dm()).recalculate({.pedido = source, .switches = {}, .orderValueDiscount = 0.0, .sizesAsStored = false});
     const int seqBefore = pedSeq();
     const int orders = mainValue(QStringLiteral("select count(*) from CAPPED")).toInt();
     const int items = mainValue(QStringLiteral("select count(*) from IMPPED")).toInt();

@@ -320,6 +320,50 @@ TEST_F(OrderDiscountsWindowTest, DeletingEveryStepOfTheItemFreesItAndAStoredStep
     closeWindow(w);
 }
 
+// A step typed for an item the calculated order holds counts for that item until the item is saved
+// again or the step abandoned: the stored order waits for its calculation from that moment (its
+// value and pieces 0, as an item's save leaves them), and the window will not leave it before
+// "Calculo do pedido": the item saved again, 50,00 less 10 %.
+TEST_F(OrderDiscountsWindowTest, AStepTypedForASavedItemMakesTheOrderWaitForItsCalculation)
+{
+    setQuestionHandler([](const QString &, bool) { return Answer::Yes; }); // "Já lançado - Alterar?"
+    auto window = openOrder(2);
+    TRepForDet037 &w = *window;
+    NoticeCatcher catcher;
+    enterItem(w, QStringLiteral("BON2"), QStringLiteral("1"), QStringLiteral("0"));
+    click(w, "GravaItem");
+    settle(w);
+    w.findChild<QPushButton *>(QStringLiteral("CalPedIDO"))->click();
+    QCoreApplication::processEvents();
+    ASSERT_EQ(w.SitPed, 0);
+    const auto figures = [this] {
+        return rows(f.dm().DalmorQuib, QStringLiteral("select VALORPEDIDO, QTDTOTAL from CAPPED where PEDIDO = 8"));
+    };
+    ASSERT_EQ(figures(), QStringList{QStringLiteral("50 1")});
+
+    // The item chosen again to be changed.
+    typeAndEnter(w, "COD_DA_FABRICA", QStringLiteral("BON2"));
+    typeAndEnter(w, "CorP", QString());
+    click(w, "SpeedButton13");
+    settle(w);
+    auto *panel = find<QFrame>(w, "TelaPerMul");
+    ASSERT_TRUE(panel->isVisible());
+    typeStep(w, edit(*panel, "PerMul"), QStringLiteral("10"));
+    EXPECT_EQ(perMul(), QStringList{QStringLiteral("999999 BON2 * 1 10")});
+    EXPECT_EQ(figures(), QStringList{QStringLiteral("0 0")});
+    EXPECT_EQ(w.SitPed, 999);
+    click(*panel, "SpeedButton14");
+    settle(w);
+    typeAndEnter(w, "T1", QStringLiteral("1"));
+    typeAndEnter(w, "Desconto", QStringLiteral("0"));
+    click(w, "GravaItem");
+    settle(w);
+    EXPECT_EQ(perMul(), QStringList{QStringLiteral("1 BON2 * 1 10")});
+    closeWindow(w);
+    EXPECT_EQ(figures(), QStringList{QStringLiteral("45 1")});
+    EXPECT_TRUE(errors.isEmpty()) << errors.join(QStringLiteral(" | ")).toStdString();
+}
+
 TEST_F(OrderDiscountsWindowTest, TheTemplateGoesToEveryNewItemWithoutStepsOfItsOwn)
 {
     auto window = openOrder(2);

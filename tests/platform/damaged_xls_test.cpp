@@ -7,6 +7,7 @@
 #include "tests/fuzz/biff_records.h"
 #include "tests/peak_memory.h"
 #include "tests/platform/compound_file_writer.h"
+#include "tests/platform/document_properties.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_files.h"
 
@@ -17,6 +18,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <limits>
 
 namespace repquib::testing {
 namespace {
@@ -98,6 +100,7 @@ TEST(DamagedXls, ContainersAndSheetsThatDoNotHoldTogetherAreRefusedAsDamaged)
         ++end;
     ASSERT_NE(end, withoutEnd.end());
     withoutEnd.erase(end); // the next sheet's records follow as if inside it
+    const CompoundStream properties = documentPropertiesOf(savedWorkbook(QStringLiteral("planilha_libreoffice.xls")));
 
     QTemporaryDir dir;
     const struct Case {
@@ -106,8 +109,9 @@ TEST(DamagedXls, ContainersAndSheetsThatDoNotHoldTogetherAreRefusedAsDamaged)
     } cases[] = {
         {"a mini stream for streams under 2048 bytes",
          compoundFile({{QStringLiteral("Workbook"), stream}}, {0, false, false, 2048})},
-        {"a worksheet cut short", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(shortened)}})},
-        {"a worksheet without its EOF", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(withoutEnd)}})},
+        {"a worksheet cut short", compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(shortened)}, properties})},
+        {"a worksheet without its EOF",
+         compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(withoutEnd)}, properties})},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -154,11 +158,12 @@ TEST(DamagedXls, AnAllocationTableListedOutOfOrderIsRefused)
     }
 }
 
-// LibreOffice's workbook stream changed record by record.
+// LibreOffice's (or gnumeric's) workbook stream changed record by record, in a book with the
+// document properties they keep.
 SpreadsheetGrid readStream(const std::vector<BiffRecordBytes> &records)
 {
     const QByteArray stream = joinBiffRecords(records);
-    return wholeSheet([&stream](SheetRowSink &rows) { return readXlsSheet(stream, rows); });
+    return wholeSheet([&stream](SheetRowSink &rows) { return readXlsSheet(stream, rows, true); });
 }
 
 // The first sheet's first cell of a shared string (LABELSST): its position in the records.
@@ -254,6 +259,70 @@ TEST(DamagedXls, ABiff5TextResultOfMoreBytesThanItCountsIsRefused)
     }
 }
 
+// Records of a book that contradict one another, or a cell that holds what no cell can: each
+// refused as damaged, where it read as data: CODEPAGE records that disagree (the texts were
+// decoded by the last: "CalÁados AÁ„o" for "Calçados Ação"), a cell given the empty text and then
+// another (the other was kept), a number cell of NaN or an infinity (read as an empty cell), a
+// BOUNDSHEET that points at the workbook's globals (read as an empty sheet). The same code page
+// given again reads, as does the book itself.
+TEST(DamagedXls, RecordsThatContradictOneAnotherOrCellsThatHoldNoValueAreRefused)
+{
+    const std::vector<BiffRecordBytes> records = splitBiffRecords(savedStream());
+    const std::size_t codePage = std::size_t(std::find_if(records.begin(), records.end(), [](const BiffRecordBytes &r) {
+                                                 return r.type == 0x0042;
+                                             }) - records.begin());
+    ASSERT_LT(codePage, records.size());
+    const std::size_t cell = firstTextCell(records);
+    const auto inserted = [&records](std::size_t before, BiffRecordBytes added) {
+        std::vector<BiffRecordBytes> changed = records;
+        changed.insert(changed.begin() + std::ptrdiff_t(before), std::move(added));
+        pointSheetsAtTheirRecords(changed);
+        return changed;
+    };
+    QByteArray otherPage(2, '\0');
+    qToLittleEndian(quint16(1252), otherPage.data());
+    // The first text cell's place with no characters (their count, then the flags byte).
+    const QByteArray emptyLabel = records[cell].body.left(6) + QByteArray(3, '\0');
+    // A number in the first text cell's line, column U.
+    const auto numberCell = [&records, cell](double value) {
+        QByteArray body = records[cell].body.left(6);
+        qToLittleEndian(quint16(20), body.data() + 2);
+        QByteArray bits(8, '\0');
+        qToLittleEndian(value, bits.data());
+        return BiffRecordBytes{0x0203, body + bits};
+    };
+    std::vector<BiffRecordBytes> atGlobals = records;
+    pointSheetsAtTheirRecords(atGlobals);
+    for (BiffRecordBytes &record : atGlobals) {
+        if (record.type == 0x0085) {
+            qToLittleEndian(quint32(0), record.body.data());
+            break;
+        }
+    }
+    const struct Case {
+        const char *what;
+        std::vector<BiffRecordBytes> records;
+    } cases[] = {
+        {"CODEPAGE records that disagree", inserted(codePage + 1, {0x0042, otherPage})},
+        {"a cell given the empty text and then another", inserted(cell, {0x0204, emptyLabel})},
+        {"a number cell of NaN", inserted(cell + 1, numberCell(std::numeric_limits<double>::quiet_NaN()))},
+        {"a number cell of an infinity", inserted(cell + 1, numberCell(-std::numeric_limits<double>::infinity()))},
+        {"a BOUNDSHEET that points at the globals", atGlobals},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const SpreadsheetGrid grid = readStream(c.records);
+            ADD_FAILURE() << "read: " << grid.rowCount() << " lines";
+        } catch (const SpreadsheetRefused &refused) {
+            EXPECT_EQ(refused.why, SpreadsheetRefusal::Damaged);
+        }
+    }
+    EXPECT_EQ(readStream(inserted(codePage + 1, records[codePage])).rows, readStream(records).rows);
+    const int line = qFromLittleEndian<quint16>(records[cell].body.constData());
+    EXPECT_EQ(readStream(inserted(cell + 1, numberCell(2.5))).cell(line, 20), QStringLiteral("2,5"));
+}
+
 // LibreOffice's workbook stream laid out so that its sheet's BOUNDSHEET record and the
 // workbook's records after it fill a sector of 512 bytes of their own, the sheet's records
 // beginning with the next one (the records of its second sheet, which no BOUNDSHEET names now,
@@ -333,7 +402,8 @@ TEST(DamagedXls, ASheetDeclaredLargerThanItsCellsEndsAtItsLastCell)
     ASSERT_EQ(declared, 1);
     QTemporaryDir dir;
     const QString file = dir.filePath(QStringLiteral("declarada.xls"));
-    writeFile(file, compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(records)}}));
+    writeFile(file, compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(records)},
+                                  documentPropertiesOf(savedWorkbook(QStringLiteral("planilha_libreoffice.xls")))}));
     expectCells(file, savedWorkbookCells());
 }
 

@@ -4,6 +4,7 @@
 #include "platform/spreadsheet_reader.h"
 #include "tests/patience.h"
 #include "tests/platform/spreadsheet_fixtures.h"
+#include "tests/platform/children_processor_time.h"
 
 #include <QProcess>
 #include <QTemporaryDir>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include <sched.h>
-#include <sys/resource.h>
 
 namespace repquib::testing {
 namespace {
@@ -63,15 +63,6 @@ struct ReaderLimits {
     ~ReaderLimits() { setSpreadsheetReader(program); }
 };
 
-// The processor time the ended children of this process took, in milliseconds.
-qint64 childrenProcessorMs()
-{
-    rusage usage{};
-    getrusage(RUSAGE_CHILDREN, &usage);
-    return qint64(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
-           + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
-}
-
 TEST(ReaderProcessorTime, AReaderSlowedByABusyMachineReadsABookWithinTheCap)
 {
     QTemporaryDir dir;
@@ -104,7 +95,8 @@ TEST(ReaderProcessorTime, AReaderSlowedByABusyMachineReadsABookWithinTheCap)
         readSpreadsheet(book);
         ADD_FAILURE() << "read";
     } catch (const SpreadsheetError &error) {
-        EXPECT_EQ(error.message(), QStringLiteral("A planilha grande.xlsx é grande demais para ser lida."));
+        EXPECT_EQ(error.message(), QStringLiteral("A planilha grande.xlsx passou do tempo de leitura: o leitor de "
+                                                  "planilhas tem 0,001 s de processamento para ler uma planilha."));
     }
 }
 

@@ -54,7 +54,7 @@ QStringList savedWorkbooks(const QStringList &names)
 QStringList savedWorkbookNames()
 {
     return {QStringLiteral("planilha_libreoffice.xlsx"),        QStringLiteral("planilha_libreoffice.xls"),
-            QStringLiteral("planilha_streaming.xlsx"),          QStringLiteral("planilha_gnumeric.xls"),
+            QStringLiteral("planilha_gnumeric.xls"),
             QStringLiteral("planilha_gnumeric_biff5.xls"),      QStringLiteral("planilha_gnumeric.xlsx"),
             QStringLiteral("planilha_openpyxl.xlsx"),           QStringLiteral("planilha_xlsxwriter.xlsx"),
             QStringLiteral("texto_vazio_writeexcel.xls"),       QStringLiteral("grafico_primeiro_writeexcel.xls"),
@@ -148,6 +148,7 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
             {QStringLiteral("formula_texto_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_texto_compartilhada_libreoffice.xls"), {QStringLiteral("Plan1"), QStringLiteral("N2")}},
             {QStringLiteral("formula_sem_resultado.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
+            {QStringLiteral("planilha_streaming.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("F3")}},
             {QStringLiteral("formula_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
             {QStringLiteral("formula_resultado_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_jexcelapi.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
@@ -167,7 +168,6 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
             {QStringLiteral("formula_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("F2")}},
             {QStringLiteral("formula_chines_outra_aba_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_nome_outra_aba_writeexcel.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
-            {QStringLiteral("formula_copia_numero_excelize.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("D2")}},
             {QStringLiteral("formula_nome_excelize.xlsx"), {QStringLiteral("Plan1"), QStringLiteral("D2")}},
             {QStringLiteral("formula_esquerda_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
             {QStringLiteral("formula_meio_mista_xlwt.xls"), {QStringLiteral("Plan1"), QStringLiteral("H2")}},
@@ -178,6 +178,10 @@ const QHash<QString, FormulaPlace> &formulaPlaces()
         };
         for (const QString &name : gnumericSavedWriteExcelNames())
             found.insert(name, {QStringLiteral("Plan1"), QStringLiteral("H2")});
+        for (const QString &name : keptResultRefusedNames())
+            found.insert(name, {QStringLiteral("Plan1"), name == QLatin1String("lotes_syncfusion.xlsx")
+                                                             ? QStringLiteral("E2")
+                                                             : QStringLiteral("D2")});
         for (const QString &name : writeExcelTextResultNames())
             found.insert(name, {QStringLiteral("Plan1"), QStringLiteral("H2")});
         return found;
@@ -192,6 +196,29 @@ QStringList xlwtMixedNames()
     return {QStringLiteral("formula_esquerda_mista_xlwt.xls"),  QStringLiteral("formula_meio_mista_xlwt.xls"),
             QStringLiteral("formula_substituir_mista_xlwt.xls"), QStringLiteral("formula_texto_mista_xlwt.xls"),
             QStringLiteral("formula_se_outra_aba_mista_xlwt.xls"), QStringLiteral("formula_se_mista_xlwt.xls")};
+}
+
+QStringList keptResultRefusedNames()
+{
+    return {QStringLiteral("precos_syncfusion.xlsx"),
+            QStringLiteral("lotes_syncfusion.xlsx"),
+            QStringLiteral("clientes_syncfusion.xlsx"),
+            QStringLiteral("nomes_copia_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_copia_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_junta_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_junta_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_constante_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_constante_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_outra_aba_writeexcel_gnumeric.xls"),
+            QStringLiteral("nomes_outra_aba_writeexcel_gnumeric.xlsx"),
+            QStringLiteral("nomes_outra_aba_writeexcel.xls"),
+            QStringLiteral("precos_procv_excelize.xlsx"),
+            QStringLiteral("precos_indireto_excelize.xlsx"),
+            QStringLiteral("precos_junta_excelize.xlsx"),
+            QStringLiteral("precos_renovada_excelize.xlsx"),
+            QStringLiteral("clientes_procv_excelize.xlsx"),
+            QStringLiteral("clientes_outra_aba_excelize.xlsx"),
+            QStringLiteral("clientes_seerro_excelize.xlsx")};
 }
 
 QStringList gnumericSavedWriteExcelNames()
@@ -232,9 +259,8 @@ QStringList formulaWorkbookNames()
             QStringLiteral("formula_mista_xlwt.xls"),
             QStringLiteral("formula_chines_outra_aba_writeexcel.xls"),
             QStringLiteral("formula_nome_outra_aba_writeexcel.xls"),
-            QStringLiteral("formula_copia_numero_excelize.xlsx"),
-            QStringLiteral("formula_nome_excelize.xlsx")}
-           + writeExcelTextResultNames() + gnumericSavedWriteExcelNames() + xlwtMixedNames();
+            QStringLiteral("formula_nome_excelize.xlsx"),     QStringLiteral("planilha_streaming.xlsx")}
+           + writeExcelTextResultNames() + gnumericSavedWriteExcelNames() + xlwtMixedNames() + keptResultRefusedNames();
 }
 
 QString formulasRefusal(const QString &name)

@@ -20,7 +20,7 @@ using SheetRows = std::vector<QVariantList>;
 QString savedWorkbook(const QString &name);
 QStringList savedWorkbooks(const QStringList &names);
 // The names of the workbooks that hold the same cells (savedWorkbookCells()): LibreOffice's
-// .xlsx and .xls, a streaming generator's, gnumeric's .xls (BIFF8 and BIFF5) and .xlsx,
+// .xlsx and .xls, gnumeric's .xls (BIFF8 and BIFF5) and .xlsx,
 // openpyxl's, XlsxWriter's, WriteExcel's .xls with one cell written as an empty text,
 // WriteExcel's .xls and Excel::Writer::XLSX's .xlsx that open on a chart sheet, and WriteExcel's
 // calculated books whose formulas give the empty text where they truly do (on the first sheet
@@ -55,9 +55,11 @@ const std::vector<QStringList> &formatWorkbookCells();
 // WriteExcel's with names beyond ASCII kept swapped (writeExcelTextResultNames(), and a Chinese
 // name from another sheet, and a name with accents from another sheet); those of WriteExcel's
 // saved again by gnumeric without calculating them (gnumericSavedWriteExcelNames()); excelize's
-// with a price that copies a number, kept as a text, and names from UPPER() kept as the index of
-// a shared string (excelize_writer.mjs). formula_sem_resultado.xlsx, a streaming generator's, is
-// named too.
+// with names from UPPER() kept as the index of a shared string (excelize_writer.mjs); the books
+// of make_formula_workbooks.sh the reader cannot vouch for (keptResultRefusedNames()).
+// formula_sem_resultado.xlsx, a streaming generator's, is named too, and the same generator's
+// book of the cells of planilha.fods, whose price from a VLOOKUP no program that calculates
+// vouches for (planilha_streaming.xlsx, F3).
 QStringList formulaWorkbookNames();
 QString formulasRefusal(const QString &name);
 // WriteExcel's books of a name from a formula of a text constant alone, or from one that gives
@@ -70,6 +72,14 @@ QStringList writeExcelTextResultNames();
 // from a text constant (.xls, .xlsx), a Chinese name copied from the cell below (.xlsx), a name
 // with accents from another sheet (.xls, .xlsx). Each is refused naming H2.
 QStringList gnumericSavedWriteExcelNames();
+// The books of make_formula_workbooks.sh whose kept results the reader cannot vouch for, each
+// refused naming D2 (E2, the lot's quantity): Syncfusion's, which keep 0 for every formula (a
+// price, a lot's quantity, a client's name); WriteExcel's names beyond Latin-1 from =C2, =C2&"",
+// a constant and =Tabela!A2 kept with their bytes swapped, saved again by gnumeric (.xls and
+// .xlsx), and WriteExcel's own =Tabela!A2; excelize's prices from VLOOKUP, INDIRECT,
+// ROUND(..)&"" and a list refreshed after its kept values, and names from VLOOKUP, another
+// sheet's cell and IFERROR(UPPER(..);"") kept as a shared string's index.
+QStringList keptResultRefusedNames();
 // xlwt's books with one result kept (the quantity) beside one formula kept with the empty text
 // that cannot give it (python_writers.py's XLWT_MIXED): a name from LEFT, MID or SUBSTITUTE of a
 // name on another sheet (refused naming H2), a price from TEXT of a price there, from an IF that

@@ -227,21 +227,31 @@ TEST_F(SpreadsheetReaderTest, RefusesWhatIsNoWorkbook)
 // The reader program is the one part that may fail on a damaged file: when it dies or answers
 // garbage, the user reads that the file is damaged, with its name; when it takes more processor
 // time than it may, stalls past the backstop or the system stops it for the processor time or
-// memory it took, that the sheet is too large to read. Either way nothing is read. (Damaged
+// memory it took, which of those limits the reading passed. Either way nothing is read. (Damaged
 // workbooks themselves: tests/fuzz.)
 TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
 {
     writeXlsx(path(QStringLiteral("pedido.xlsx")), kSheet);
     const QString program = spreadsheetReaderProgram();
     const QString damaged = QStringLiteral("PLANILHA DANIFICADA OU ILEGÍVEL: pedido.xlsx");
-    const QString tooLarge = QStringLiteral("A planilha pedido.xlsx é grande demais para ser lida.");
+    const QString outOfTime = QStringLiteral("A planilha pedido.xlsx passou do tempo de leitura: o leitor de planilhas "
+                                             "tem 1,5 s de processamento para ler uma planilha.");
+    const QString stalled =
+        QStringLiteral("A planilha pedido.xlsx passou do tempo de leitura: o leitor de planilhas não terminou em 3 s.");
+    const QString outOfMemory =
+        QStringLiteral("A planilha pedido.xlsx passou do limite de memória do leitor de planilhas (3 GB).");
     // The real reader made slow: it hands on the beginning of its answer, then stalls.
     const QByteArray stalls = "\"" + QFile::encodeName(program) + "\" \"$1\" > \"$1.resposta\"\n"
                               "head -c 40 \"$1.resposta\"\nexec sleep 30";
+    // The backstop on the clock is short where the reader stalls, and long where it spins, so that
+    // on a busy machine its processor time, which runs slower than the clock there, is what stops it.
+    constexpr int kStalls = 3000;
+    constexpr int kSpins = 60000;
     const struct Case {
         const char *what;
         QByteArray script;
         QString message;
+        int backstop = kStalls;
     } cases[] = {
         {"killed by a crash", "kill -SEGV $$", damaged},
         {"aborted", "kill -ABRT $$", damaged},
@@ -250,11 +260,11 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         {"answers garbage without end", "exec cat /dev/zero", damaged},
         {"announces more rows than a sheet holds", "printf 'RQPL\\002S\\377\\377\\377\\377\\001\\000\\000\\000FIM!'", damaged},
         {"cuts its answer short", "printf 'RQPL\\002L\\000\\000\\000\\000\\000\\000\\000\\000\\001\\000\\000\\000'", damaged},
-        {"hangs", "exec sleep 30", tooLarge},
-        {"reads slower than the backstop", stalls, tooLarge},
-        {"spins without end", "while :; do :; done", tooLarge},
-        {"stopped for its processor time", "kill -XCPU $$", tooLarge},
-        {"stopped by the system for the memory it took", "kill -KILL $$", tooLarge},
+        {"hangs", "exec sleep 30", stalled},
+        {"reads slower than the backstop", stalls, stalled},
+        {"spins without end", "while :; do :; done", outOfTime, kSpins},
+        {"stopped for its processor time", "kill -XCPU $$", outOfTime},
+        {"stopped by the system for the memory it took", "kill -KILL $$", outOfMemory},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
@@ -265,7 +275,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
             script.write(QByteArray("#!/bin/sh\n") + c.script + '\n');
             script.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner);
         }
-        setSpreadsheetReader(fake, 1500, 3000);
+        setSpreadsheetReader(fake, 1500, c.backstop);
         QElapsedTimer timer;
         timer.start();
         try {
@@ -274,7 +284,7 @@ TEST_F(SpreadsheetReaderTest, AReaderThatDiesHangsOrAnswersGarbageGivesNothing)
         } catch (const SpreadsheetError &error) {
             EXPECT_EQ(error.message(), c.message);
         }
-        EXPECT_LT(timer.elapsed(), 10000) << "the reader was not stopped in time";
+        EXPECT_LT(timer.elapsed(), c.backstop + 7000) << "the reader was not stopped in time";
     }
     setSpreadsheetReader(program);
     EXPECT_EQ(readSpreadsheet(path(QStringLiteral("pedido.xlsx"))).rowCount(), 3);

@@ -7,6 +7,7 @@
 #include "platform/xls_cell_records.h"
 #include "tests/fuzz/biff_records.h"
 #include "tests/platform/compound_file_writer.h"
+#include "tests/platform/document_properties.h"
 #include "tests/platform/spreadsheet_fixtures.h"
 #include "tests/test_files.h"
 
@@ -186,7 +187,9 @@ TEST_F(XlsBooksTest, JExcelApiFormulasNumberedAsExcel4ReadWithTheirResults)
         }
     }
     ASSERT_GT(formulas, 0);
-    writeFile(path(QStringLiteral("jexcelapi.xls")), compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(records)}}));
+    writeFile(path(QStringLiteral("jexcelapi.xls")),
+              compoundFile({{QStringLiteral("Workbook"), joinBiffRecords(records)},
+                            documentPropertiesOf(savedWorkbook(QStringLiteral("formula_jexcelapi.xls")))}));
     expectCells(path(QStringLiteral("jexcelapi.xls")), savedWorkbookCells());
 }
 

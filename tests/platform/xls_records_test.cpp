@@ -1,6 +1,6 @@
 // The pieces of the .xls reader that real writers' books reach only in some of their shapes
-// (the books themselves: spreadsheet_reader_test.cpp, xls_books_test.cpp): what a formula's
-// tokens say of its result, whether a text reads as words as kept and with its bytes swapped,
+// (the books themselves: spreadsheet_reader_test.cpp, xls_books_test.cpp): the formula its
+// tokens make and what it gives worked out, whether a text reads as words as kept and with its bytes swapped,
 // which text results kept in UTF-16 a book shows kept as written, and shared strings that go on
 // in CONTINUE records.
 #include "platform/biff_stream.h"
@@ -8,6 +8,7 @@
 #include "platform/spreadsheet_parse_support.h"
 #include "platform/xls_formula_cells.h"
 #include "platform/xls_formula_result.h"
+#include "platform/formula_value.h"
 #include "platform/xls_shared_strings.h"
 
 #include <gtest/gtest.h>
@@ -49,206 +50,128 @@ const QByteArray kSkip = bytes({0x19, 0x08, 0x03, 0x00});
 const QByteArray kGreater = bytes({0x0D});
 const QByteArray kJoin = bytes({0x08});
 
-// How the empty text may come: never (or the tokens do not tell: the empty text kept is a
-// placeholder), made by the formula's own operations, or passed on from cells of its sheet.
-enum class Empty { Never, Made, ThroughCells };
-
-Empty emptyOf(const FormulaResultKind &kind)
+// What a value worked out is, as the tests write it: "none" where the formula cannot be worked
+// out, "empty", "number:5", "text:ab", "true", "false", "error".
+std::string workedText(const FormulaNode &node, const HeldValues &held)
 {
-    if (kind.emptyWays.empty())
-        return Empty::Never;
-    const bool made = std::any_of(kind.emptyWays.begin(), kind.emptyWays.end(), [](const EmptyWay &way) { return way.empty(); });
-    return made ? Empty::Made : Empty::ThroughCells;
+    const std::optional<FormulaValue> value = workedOut(node, held, false);
+    if (!value)
+        return "none";
+    switch (value->kind) {
+    case FormulaValue::Empty: return "empty";
+    case FormulaValue::Number: return "number:" + QString::number(value->number, 'g', 15).toStdString();
+    case FormulaValue::Text: return "text:" + value->text.toStdString();
+    case FormulaValue::Boolean: return value->number != 0 ? "true" : "false";
+    case FormulaValue::Error: return "error";
+    }
+    return "none";
 }
 
-// Whether the result is a text (a number kept for one is a placeholder) and how it can be the
-// empty text (the empty text kept where it cannot is a placeholder).
-TEST(XlsFormulaResult, TheLastOperationTellsWhetherTheResultIsATextAndHowItCanBeEmpty)
+// The sheets a book's references name: Tabela is the second.
+const std::vector<QString> kSheets{QStringLiteral("Plan1"), QStringLiteral("Tabela")};
+
+// What the tokens make whatever the cells hold (a number, a text, either), and what the formula
+// gives worked out with A1 holding "ab", B1 "x", D1 2,675 and Tabela!F3 12,125 (C1 holds nothing):
+// what a lookup finds, a range sums, TEXT formats, or a number turned into a text with decimals
+// is not worked out.
+TEST(XlsFormulaResult, TheTokensMakeTheFormulaTheReadersWorkOut)
 {
     const QByteArray condition = kA1 + whole(0) + kGreater;
+    const QByteArray kC1 = bytes({0x24, 0x00, 0x00, 0x02, 0xC0});
+    const QByteArray kD1 = bytes({0x24, 0x00, 0x00, 0x03, 0xC0});
     const QByteArray tabelaF3 = bytes({0x3A, 0x01, 0x00, 0x02, 0x00, 0x05, 0xC0});
+    const HeldValues held = [](const FormulaCellRef &cell) -> std::optional<FormulaValue> {
+        if (cell.sheet == QLatin1String("Tabela"))
+            return cell.row == 2 && cell.column == 5 ? FormulaValue::ofNumber(12.125) : FormulaValue{};
+        if (cell.row != 0)
+            return FormulaValue{};
+        switch (cell.column) {
+        case 0: return FormulaValue::ofText(QStringLiteral("ab"));
+        case 1: return FormulaValue::ofText(QStringLiteral("x"));
+        case 3: return FormulaValue::ofNumber(2.675);
+        default: return FormulaValue{};
+        }
+    };
     const struct Case {
         const char *what;
         QByteArray tokens;
-        FormulaResultKind::Kind kind;
-        Empty empty;
+        FormulaMakes makes;
+        const char *worked;
     } cases[] = {
-        {"A1&\"x\"", kA1 + text("x") + kJoin, FormulaResultKind::Text, Empty::Never},
-        {"A1&B1", kA1 + kB1 + kJoin, FormulaResultKind::Text, Empty::ThroughCells},
-        {"a text constant", text("sim"), FormulaResultKind::Text, Empty::Never},
-        {"the empty text", text(""), FormulaResultKind::Text, Empty::Made},
-        {"UPPER(A1)", kA1 + function(113), FormulaResultKind::Text, Empty::ThroughCells},
-        // A text function that keeps something of a text with something in it.
-        {"UPPER(\"ação\")", text("a\xE7\xE3o") + function(113), FormulaResultKind::Text, Empty::Never},
-        {"PROPER(3)", whole(3) + function(114), FormulaResultKind::Text, Empty::Never},
-        {"TRIM(\"  x \")", text("  x ") + function(118), FormulaResultKind::Text, Empty::Never},
-        {"TRIM(\"   \")", text("   ") + function(118), FormulaResultKind::Text, Empty::Made},
-        {"TRIM(A1&\" \")", kA1 + text(" ") + kJoin + function(118), FormulaResultKind::Text, Empty::ThroughCells},
-        {"UPPER(TRIM(\" \")&\" \")", text(" ") + function(118) + text(" ") + kJoin + function(113),
-         FormulaResultKind::Text, Empty::Never},
-        {"TRIM(UPPER(\" \"))", text(" ") + function(113) + function(118), FormulaResultKind::Text, Empty::Made},
-        {"LEFT(\"abc\";0)", text("abc") + whole(0) + functionOf(2, 115), FormulaResultKind::Text, Empty::Made},
-        // A text function gives the empty text as the text it is given does, or for a count of 0.
-        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaResultKind::Text, Empty::ThroughCells},
-        {"TEXT(Tabela!F3;\"0,00\")", tabelaF3 + text("0,00") + function(48), FormulaResultKind::Text, Empty::Never},
-        {"TEXT(3;\"\")", whole(3) + text("") + function(48), FormulaResultKind::Text, Empty::Made},
-        {"LEFT(A1;2)", kA1 + whole(2) + functionOf(2, 115), FormulaResultKind::Text, Empty::ThroughCells},
-        {"LEFT(Tabela!F3;2)", tabelaF3 + whole(2) + functionOf(2, 115), FormulaResultKind::Text, Empty::Never},
-        {"MID(Tabela!F3;1;3)", tabelaF3 + whole(1) + whole(3) + function(31), FormulaResultKind::Text, Empty::Never},
-        {"MID(Tabela!F3;1;0)", tabelaF3 + whole(1) + whole(0) + function(31), FormulaResultKind::Text, Empty::Made},
-        {"SUBSTITUTE(Tabela!F3;\"a\";\"\")", tabelaF3 + text("a") + text("") + functionOf(3, 120),
-         FormulaResultKind::Text, Empty::Never},
-        {"SUBSTITUTE(A1;\"a\";\"\")", kA1 + text("a") + text("") + functionOf(3, 120), FormulaResultKind::Text,
-         Empty::ThroughCells},
-        {"REPT(\"ab\";0)", text("ab") + whole(0) + function(30), FormulaResultKind::Text, Empty::Made},
-        {"T(Tabela!F3)", tabelaF3 + function(130), FormulaResultKind::Text, Empty::Never},
-        {"T(3)", whole(3) + function(130), FormulaResultKind::Text, Empty::Made},
-        {"CLEAN(Tabela!F3)", tabelaF3 + function(162), FormulaResultKind::Text, Empty::Never},
-        {"FIXED(A1)", kA1 + functionOf(1, 14), FormulaResultKind::Text, Empty::Never},
-        {"CONCATENATE(A1;B1)", kA1 + kB1 + functionOf(2, 336), FormulaResultKind::Text, Empty::ThroughCells},
-        {"CONCATENATE(A1;\"x\")", kA1 + text("x") + functionOf(2, 336), FormulaResultKind::Text, Empty::Never},
-        {"IF(A1>0;\"sim\";\"nao\")",
-         condition + kIfJump + text("sim") + kSkip + text("nao") + kSkip + functionOf(3, 1), FormulaResultKind::Text,
-         Empty::Never},
-        // A result of an IF only as the sheet weighs its condition.
-        {"IF(A1>0;\"\";\"nao\")", condition + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Text, Empty::ThroughCells},
-        {"IF(A1>0;B1;\"\")", condition + kIfJump + kB1 + kSkip + text("") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Other, Empty::ThroughCells},
-        {"IF(Tabela!F3>0;\"\";\"nao\")",
-         tabelaF3 + whole(0) + kGreater + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Text, Empty::Never},
-        {"IF(A1;\"\";\"nao\")", kA1 + kIfJump + text("") + kSkip + text("nao") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Text, Empty::Never},
-        {"CHOOSE(A1;\"a\";\"\")",
-         kA1 + bytes({0x19, 0x04, 0x02, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x10, 0x00}) + text("a") + kSkip + text("")
-             + kSkip + functionOf(3, 100),
-         FormulaResultKind::Text, Empty::Never},
-        {"CHOOSE(2;\"a\";\"\")",
-         whole(2) + bytes({0x19, 0x04, 0x02, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x10, 0x00}) + text("a") + kSkip + text("")
-             + kSkip + functionOf(3, 100),
-         FormulaResultKind::Text, Empty::Made},
-        {"IF(A1>0;B1;\"x\")", condition + kIfJump + kB1 + kSkip + text("x") + kSkip + functionOf(3, 1),
-         FormulaResultKind::Other, Empty::ThroughCells},
+        {"A1&\"x\"", kA1 + text("x") + kJoin, FormulaMakes::Text, "text:abx"},
+        {"A1&B1&C1", kA1 + kB1 + kJoin + kC1 + kJoin, FormulaMakes::Text, "text:abx"},
+        {"a text constant", text("sim"), FormulaMakes::Text, "text:sim"},
+        {"UPPER(A1)", kA1 + function(113), FormulaMakes::Text, "text:AB"},
+        {"UPPER(\"ação\")", text("a\xE7\xE3o") + function(113), FormulaMakes::Text, "text:AÇÃO"},
+        {"TRIM(\"  x  y \")", text("  x  y ") + function(118), FormulaMakes::Text, "text:x y"},
+        {"LEFT(\"abc\";0)", text("abc") + whole(0) + functionOf(2, 115), FormulaMakes::Text, "text:"},
+        {"MID(A1;2;5)", kA1 + whole(2) + whole(5) + function(31), FormulaMakes::Text, "text:b"},
+        {"CONCATENATE(A1;3)", kA1 + whole(3) + functionOf(2, 336), FormulaMakes::Text, "text:ab3"},
+        {"TEXT(A1;\"0,00\")", kA1 + text("0,00") + function(48), FormulaMakes::Text, "none"},
+        {"LEFT(Tabela!F3;2)", tabelaF3 + whole(2) + functionOf(2, 115), FormulaMakes::Text, "none"},
+        {"IF(A1>0;\"sim\";\"nao\")", condition + kIfJump + text("sim") + kSkip + text("nao") + kSkip + functionOf(3, 1),
+         FormulaMakes::Text, "text:sim"},
+        {"IF(A1>0;\"sim\";0)", condition + kIfJump + text("sim") + kSkip + whole(0) + kSkip + functionOf(3, 1),
+         FormulaMakes::Either, "text:sim"},
+        {"IF(C1>0;B1;\"\")", kC1 + whole(0) + kGreater + kIfJump + kB1 + kSkip + text("") + kSkip + functionOf(3, 1),
+         FormulaMakes::Either, "text:"},
+        {"IF(A1>0;\"sim\")", condition + kIfJump + text("sim") + kSkip + functionOf(2, 1), FormulaMakes::Either,
+         "text:sim"},
         {"CHOOSE(2;\"a\";\"b\")",
          whole(2) + bytes({0x19, 0x04, 0x02, 0x00, 0x08, 0x00, 0x0C, 0x00, 0x10, 0x00}) + text("a") + kSkip + text("b")
              + kSkip + functionOf(3, 100),
-         FormulaResultKind::Text, Empty::Never},
-        // Results that may well be numbers, or are: no text to say, and never the empty text.
-        {"IF(A1>0;\"sim\";0)", condition + kIfJump + text("sim") + kSkip + whole(0) + kSkip + functionOf(3, 1),
-         FormulaResultKind::Other, Empty::Never},
-        {"IF(A1>0;\"sim\")", condition + kIfJump + text("sim") + kSkip + functionOf(2, 1), FormulaResultKind::Other,
-         Empty::Never},
-        {"LEN(UPPER(A1))", kA1 + function(113) + function(32), FormulaResultKind::Other, Empty::Never},
-        {"ROUND(A1*2;2)", kA1 + whole(2) + bytes({0x05}) + whole(2) + function(27), FormulaResultKind::Other, Empty::Never},
-        {"SUM(A1:A3)", bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x19, 0x10, 0, 0}), FormulaResultKind::Other,
-         Empty::Never},
-        {"DATE(2026;5;30)", whole(2026) + whole(5) + whole(30) + function(65), FormulaResultKind::Other, Empty::Never},
-        {"-A1", kA1 + bytes({0x13}), FormulaResultKind::Other, Empty::Never},
-        // A cell's value as it is: the empty text when the cell holds it.
-        {"A1", kA1, FormulaResultKind::Other, Empty::ThroughCells},
-        {"+A1", kA1 + bytes({0x12}), FormulaResultKind::Other, Empty::ThroughCells},
-        // What another sheet holds, or a lookup finds, the file cannot show.
-        {"Tabela!F3", tabelaF3, FormulaResultKind::Other, Empty::Never},
-        {"UPPER(Tabela!F3)", tabelaF3 + function(113), FormulaResultKind::Text, Empty::Never},
+         FormulaMakes::Text, "none"},
+        {"LEN(UPPER(A1))", kA1 + function(113) + function(32), FormulaMakes::Number, "number:2"},
+        {"ROUND(D1;2)", kD1 + whole(2) + function(27), FormulaMakes::Number, "number:2.68"},
+        {"ROUND(A1*2;2)", kA1 + whole(2) + bytes({0x05}) + whole(2) + function(27), FormulaMakes::Number, "none"},
+        {"SUM(A1:A3)", bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 0, 0xC0, 0x19, 0x10, 0, 0}), FormulaMakes::Number, "none"},
+        {"DATE(2026;5;30)", whole(2026) + whole(5) + whole(30) + function(65), FormulaMakes::Number, "number:46172"},
+        {"-D1", kD1 + bytes({0x13}), FormulaMakes::Number, "number:-2.675"},
+        {"1/0", whole(1) + whole(0) + bytes({0x06}), FormulaMakes::Number, "error"},
+        {"A1", kA1, FormulaMakes::Either, "text:ab"},
+        {"+A1", kA1 + bytes({0x12}), FormulaMakes::Either, "text:ab"},
+        {"C1", kC1, FormulaMakes::Either, "empty"},
+        {"Tabela!F3", tabelaF3, FormulaMakes::Either, "number:12.125"},
+        {"Tabela!F3&\"\"", tabelaF3 + text("") + kJoin, FormulaMakes::Text, "none"},
         {"VLOOKUP(1;A1:B3;2;0)",
          whole(1) + bytes({0x25, 0, 0, 2, 0, 0, 0xC0, 1, 0xC0}) + whole(2) + whole(0) + functionOf(4, 102),
-         FormulaResultKind::Other, Empty::Never},
-        // What it does not follow tells nothing.
-        {"a function it does not know", kA1 + function(400) + text("x") + kJoin, FormulaResultKind::Other, Empty::Never},
-        {"tokens cut short", kA1 + bytes({0x17, 0x05, 0x00, 'a'}), FormulaResultKind::Other, Empty::Never},
-        {"the formula of another cell", bytes({0x01, 0x01, 0x00, 0x0D, 0x00}), FormulaResultKind::SharedFrom,
-         Empty::Never},
+         FormulaMakes::Either, "none"},
+        {"a function it does not know", kA1 + function(400) + text("x") + kJoin, FormulaMakes::Either, "none"},
+        {"tokens cut short", kA1 + bytes({0x17, 0x05, 0x00, 'a'}), FormulaMakes::Either, "none"},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        const FormulaResultKind kind = xlsFormulaResultKind(c.tokens);
-        EXPECT_EQ(kind.kind, c.kind);
-        EXPECT_EQ(emptyOf(kind), c.empty);
+        const XlsFormula formula = xlsFormula(c.tokens, {}, kSheets);
+        EXPECT_FALSE(formula.sharedFrom.has_value());
+        EXPECT_EQ(formulaMakes(formula.node), c.makes);
+        EXPECT_EQ(workedText(formula.node, held), c.worked);
     }
-    const FormulaResultKind shared = xlsFormulaResultKind(bytes({0x01, 0x01, 0x00, 0x0D, 0x00}));
-    EXPECT_EQ(shared.anchor.row, 1);
-    EXPECT_EQ(shared.anchor.column, 13);
-}
-
-// The cells a way to the empty text passes through: a cell's value as it is must be the empty
-// text itself (a cell that holds nothing gives 0); joined or given to a text function, a cell
-// that holds nothing gives the empty text too. Of an IF, either result's way.
-TEST(XlsFormulaResult, TheWaysToTheEmptyTextNameTheCellsTheyPassThrough)
-{
-    const QByteArray kC1 = bytes({0x24, 0x00, 0x00, 0x02, 0xC0});
-    const auto ways = [](const QByteArray &tokens) {
-        // Column, the empty text itself; a condition as -1 and whether it must hold.
-        std::vector<std::vector<std::pair<int, bool>>> found;
-        for (const EmptyWay &way : xlsFormulaResultKind(tokens).emptyWays) {
-            found.emplace_back();
-            for (const EmptyThrough &through : way) {
-                if (through.weighing)
-                    found.back().emplace_back(-1, through.weighing->holds);
-                else
-                    found.back().emplace_back(through.cell.column, through.emptyTextOnly);
-            }
-        }
-        return found;
-    };
-    using Ways = std::vector<std::vector<std::pair<int, bool>>>;
-    EXPECT_EQ(ways(kA1), (Ways{{{0, true}}}));
-    EXPECT_EQ(ways(kA1 + kB1 + kJoin), (Ways{{{0, false}, {1, false}}}));
-    EXPECT_EQ(ways(kA1 + function(113)), (Ways{{{0, false}}}));
-    const QByteArray ifB1C1 = kA1 + whole(0) + kGreater + kIfJump + kB1 + kSkip + kC1 + kSkip + functionOf(3, 1);
-    EXPECT_EQ(ways(ifB1C1), (Ways{{{1, true}, {-1, true}}, {{2, true}, {-1, false}}}));
-    const Weighing weighing = *xlsFormulaResultKind(ifB1C1).emptyWays[0][1].weighing;
-    ASSERT_TRUE(weighing.left.cell.has_value());
-    EXPECT_EQ(weighing.left.cell->column, 0);
-    EXPECT_EQ(weighing.right.number, 0.0);
-    EXPECT_EQ(weighing.comparison, 0x0D);
-    EXPECT_EQ(ways(kA1 + kB1 + kJoin + text("") + kJoin), (Ways{{{0, false}, {1, false}}}));
-}
-
-// A formula made of text constants alone holds its result in its tokens, in Latin-1 or UTF-16.
-TEST(XlsFormulaResult, AFormulaOfTextConstantsAloneHoldsItsText)
-{
-    const QByteArray chinese = bytes({0x17, 0x02, 0x01, 0x4E, 0x67, 0x0E, 0x66}); // "李明"
-    EXPECT_EQ(xlsFormulaResultKind(text("Cal\xE7" "ados ") + text("A\xE7\xE3o Ltda") + kJoin).constantText,
-              QStringLiteral("Calçados Ação Ltda"));
-    EXPECT_EQ(xlsFormulaResultKind(chinese).constantText, QStringLiteral("李明"));
-    EXPECT_EQ(xlsFormulaResultKind(text("a") + text("b") + functionOf(2, 336)).constantText, QStringLiteral("ab"));
-    EXPECT_EQ(xlsFormulaResultKind(text("a") + bytes({0x15})).constantText, QStringLiteral("a"));
-    for (const QByteArray &tokens : {kA1 + text("x") + kJoin, text("a") + function(113), whole(1) + text("x") + kJoin})
-        EXPECT_FALSE(xlsFormulaResultKind(tokens).constantText.has_value()) << tokens.toHex().constData();
+    const XlsFormula shared = xlsFormula(bytes({0x01, 0x01, 0x00, 0x0D, 0x00}), {});
+    ASSERT_TRUE(shared.sharedFrom.has_value());
+    EXPECT_EQ(shared.sharedFrom->row, 1);
+    EXPECT_EQ(shared.sharedFrom->column, 13);
 }
 
 // A formula that gives one cell's value as it is names the cell, whatever its flags of a
-// relative reference; one that does anything with it names none.
+// relative reference; a formula shared by a range keeps its cells relative to the line and column
+// it is worked out for: two columns left of H5 is F5, a line up F4; absolute, F3 wherever it is.
 TEST(XlsFormulaResult, TheValueOfOneCellNamesTheCell)
 {
     const QByteArray f3 = bytes({0x44, 0x02, 0x00, 0x05, 0xC0}); // F3, of the value class
     const QByteArray absolute = bytes({0x24, 0x02, 0x00, 0x05, 0x00});
-    for (const QByteArray &tokens : {f3, absolute, f3 + bytes({0x12}), f3 + bytes({0x15})}) {
-        const std::optional<FormulaCell> copied = xlsFormulaResultKind(tokens).copiedCell;
-        ASSERT_TRUE(copied.has_value()) << tokens.toHex().constData();
-        EXPECT_EQ(copied->row, 2);
-        EXPECT_EQ(copied->column, 5);
-    }
-    for (const QByteArray &tokens : {f3 + bytes({0x13}), f3 + f3 + kJoin, f3 + function(113),
-                                     bytes({0x3A, 0x01, 0x00, 0x02, 0x00, 0x05, 0xC0})}) // Tabela!F3
-        EXPECT_FALSE(xlsFormulaResultKind(tokens).copiedCell.has_value()) << tokens.toHex().constData();
-    // A formula shared by a range keeps its cells relative to the line and column it is worked
-    // out for: two columns left of H5 is F5, a line up F4; absolute, F3 wherever it is.
-    const struct Shared {
-        QByteArray tokens;
-        FormulaCell copied;
-    } shared[] = {
-        {bytes({0x4C, 0x00, 0x00, 0xFE, 0xC0}), {4, 5}},
-        {bytes({0x4C, 0xFF, 0xFF, 0xFE, 0xC0}), {3, 5}},
-        {bytes({0x4C, 0x02, 0x00, 0x05, 0x00}), {2, 5}},
+    const auto copied = [](const QByteArray &tokens, FormulaCell at) -> std::optional<FormulaCellRef> {
+        const XlsFormula formula = xlsFormula(tokens, at);
+        if (formula.node.op != FormulaNode::Cell)
+            return std::nullopt;
+        return formula.node.cell;
     };
-    for (const Shared &s : shared) {
-        const std::optional<FormulaCell> copied = xlsFormulaResultKind(s.tokens, {4, 7}).copiedCell;
-        ASSERT_TRUE(copied.has_value()) << s.tokens.toHex().constData();
-        EXPECT_EQ(copied->row, s.copied.row) << s.tokens.toHex().constData();
-        EXPECT_EQ(copied->column, s.copied.column) << s.tokens.toHex().constData();
-    }
+    for (const QByteArray &tokens : {f3, absolute, f3 + bytes({0x12}), f3 + bytes({0x15})})
+        EXPECT_EQ(copied(tokens, {}), (FormulaCellRef{2, 5, {}})) << tokens.toHex().constData();
+    for (const QByteArray &tokens : {f3 + bytes({0x13}), f3 + f3 + kJoin, f3 + function(113)})
+        EXPECT_FALSE(copied(tokens, {}).has_value()) << tokens.toHex().constData();
+    EXPECT_EQ(copied(bytes({0x4C, 0x00, 0x00, 0xFE, 0xC0}), {4, 7}), (FormulaCellRef{4, 5, {}}));
+    EXPECT_EQ(copied(bytes({0x4C, 0xFF, 0xFF, 0xFE, 0xC0}), {4, 7}), (FormulaCellRef{3, 5, {}}));
+    EXPECT_EQ(copied(bytes({0x4C, 0x02, 0x00, 0x05, 0x00}), {4, 7}), (FormulaCellRef{2, 5, {}}));
 }
 
 // Texts of several scripts read as words; each of them with its bytes swapped does not. One
@@ -291,21 +214,24 @@ struct TextFormula {
     bool wide = true;
 };
 
-// The cell XlsFormulaCells refuses of the formulas, where I3 holds "李明" typed; none when it
-// reads them all.
-QString refusedCell(const std::vector<TextFormula> &formulas, bool writerNamed)
+// The cell the rule refuses of the formulas, where I3 holds "李明" typed, in a book saved by a
+// program that calculates or not; none when it reads them all.
+QString refusedCell(const std::vector<TextFormula> &formulas, bool calculatingWriter)
 {
-    XlsFormulaCells cells(true, QStringLiteral("Plan1"), writerNamed);
+    XlsFormulaCells cells(true, QStringLiteral("Plan1"), {calculatingWriter, false}, {},
+                          [](FormulaCell, quint16, const FormulaValue &) {});
     try {
         for (const TextFormula &formula : formulas) {
-            cells.formula(formula.row, formula.column, 0, KeptResult::Text, formula.tokens);
+            cells.formula({formula.row, formula.column}, 0, 0, KeptResult::Text, {}, formula.tokens);
             cells.textResult({formula.text, formula.wide, true});
         }
-        cells.finish([] { return true; }, [](FormulaCell cell) -> std::optional<HeldText> {
-            if (cell.row == 2 && cell.column == 8)
-                return HeldText{QStringLiteral("李明"), false};
-            return std::nullopt;
-        });
+        cells.finish(
+            [](const FormulaCellRef &cell) -> std::optional<FormulaValue> {
+                if (cell.row == 2 && cell.column == 8)
+                    return FormulaValue::ofText(QStringLiteral("李明"));
+                return FormulaValue{};
+            },
+            [] { return true; });
     } catch (const SpreadsheetRefused &refused) {
         return refused.cell;
     }
@@ -336,11 +262,13 @@ TEST(ByteSwappedText, ATextShowsItsBytesSwappedWhereItsSwapReadsAsWordsAndItDoes
         EXPECT_EQ(showsItsBytesSwapped(c.text), c.swapped) << c.text.toStdString();
 }
 
-// A text result in UTF-16 is read where the file shows it kept as written: a formula of text
-// constants or a copy of a typed cell shows it of itself, and of the book's other results (a
-// writer swaps every one or none); where nothing shows either, the book must name who saved it
-// and the text read as words one way or the other. A book that shows one swapped reads none.
-TEST(XlsFormulaCells, TextResultsInUtf16AreReadWhereTheBookShowsThemKeptAsWritten)
+// A text result in UTF-16 of a formula the reader cannot work out (a cell of another sheet
+// the book does not list) is read only in a book saved by a program that calculates, and there
+// only while nothing shows a result kept with its bytes swapped (a writer swaps every one or
+// none): a result of constants or a copy of a typed cell is worked out and compared, swapped or
+// not. A book that names no calculating program reads none it cannot work out, whatever its other
+// results show.
+TEST(XlsFormulaCells, TextResultsInUtf16AreReadWhereTheBookCanVouchForThem)
 {
     const QByteArray fromTabela = bytes({0x3A, 0x01, 0x00, 0x02, 0x00, 0x05, 0xC0}); // Tabela!F3
     const QByteArray chinese = bytes({0x17, 0x02, 0x01, 0x4E, 0x67, 0x0E, 0x66});     // "李明"
@@ -351,15 +279,16 @@ TEST(XlsFormulaCells, TextResultsInUtf16AreReadWhereTheBookShowsThemKeptAsWritte
     const struct Case {
         const char *what;
         std::vector<TextFormula> formulas;
-        bool writerNamed;
+        bool calculatingWriter;
         QString refused;
     } cases[] = {
-        {"nothing shows it, the book names its writer", {unshown}, true, QString()},
-        {"nothing shows it, the book names no writer", {unshown}, false, QStringLiteral("H2")},
+        {"nothing shows it, the book names a program that calculates", {unshown}, true, QString()},
+        {"nothing shows it, the book names none", {unshown}, false, QStringLiteral("H2")},
         {"a text that reads as words neither way", {garbled}, true, QStringLiteral("H2")},
-        {"a constant kept as written shows the book's", {unshown, {2, 7, chinese, QStringLiteral("李明")}}, false,
-         QString()},
-        {"a copy kept as written shows the book's", {unshown, {2, 7, i3, QStringLiteral("李明")}}, false, QString()},
+        {"a constant kept as written, the book names none", {unshown, {2, 7, chinese, QStringLiteral("李明")}}, false,
+         QStringLiteral("H2")},
+        {"a constant and a copy kept as written", {{2, 7, chinese, QStringLiteral("李明")}, {3, 7, i3, QStringLiteral("李明")}},
+         false, QString()},
         {"a constant kept swapped", {{2, 7, chinese, swapped}}, true, QStringLiteral("H3")},
         {"a copy kept swapped", {{2, 7, i3, swapped}}, true, QStringLiteral("H3")},
         {"a copy kept swapped shows the book's", {unshown, {2, 7, i3, swapped}}, true, QStringLiteral("H2")},
@@ -369,47 +298,49 @@ TEST(XlsFormulaCells, TextResultsInUtf16AreReadWhereTheBookShowsThemKeptAsWritte
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        EXPECT_EQ(refusedCell(c.formulas, c.writerNamed), c.refused);
+        EXPECT_EQ(refusedCell(c.formulas, c.calculatingWriter), c.refused);
     }
 }
 
 // The empty text kept for IF(J3>0;J3;"") (F2) is read as the sheet weighs the condition with what
 // J3 holds: the "" where J3 holds nothing or a number not above 0, or J3's own empty text where
-// it holds one (a text is above every number); refused where J3 holds a number above 0 or a
-// text, and where it holds what this reader does not weigh.
+// it holds one (a text is above every number); refused where J3 holds a number above 0, a text
+// or a truth value (above every text), whose value the IF gives.
 TEST(XlsFormulaCells, AnIfGivesTheEmptyTextAsItsConditionChooses)
 {
     const QByteArray j3 = bytes({0x24, 0x02, 0x00, 0x09, 0xC0});
     const QByteArray tokens = j3 + whole(0) + kGreater + kIfJump + j3 + kSkip + text("") + kSkip + functionOf(3, 1);
     const struct Case {
         const char *what;
-        std::optional<HeldText> j3;
+        FormulaValue j3;
         bool read;
     } cases[] = {
-        {"nothing", std::nullopt, true},
-        {"a number below 0", HeldText{QStringLiteral("-2"), false, HeldText::Number, -2}, true},
-        {"0", HeldText{QStringLiteral("0"), false, HeldText::Number, 0}, true},
-        {"the empty text", HeldText{QString(), false, HeldText::Text, 0}, true},
-        {"a price", HeldText{QStringLiteral("1234,5"), false, HeldText::Number, 1234.5}, false},
-        {"a text", HeldText{QStringLiteral("x"), false, HeldText::Text, 0}, false},
-        {"a truth value", HeldText{QStringLiteral("VERDADEIRO"), false, HeldText::Other, 0}, false},
+        {"nothing", FormulaValue{}, true},
+        {"a number below 0", FormulaValue::ofNumber(-2), true},
+        {"0", FormulaValue::ofNumber(0), true},
+        {"the empty text", FormulaValue::ofText({}), true},
+        {"a price", FormulaValue::ofNumber(1234.5), false},
+        {"a text", FormulaValue::ofText(QStringLiteral("x")), false},
+        {"a truth value", FormulaValue::ofBoolean(true), false},
     };
     for (const Case &c : cases) {
         SCOPED_TRACE(c.what);
-        XlsFormulaCells cells(true, QStringLiteral("Plan1"), true);
-        std::vector<FormulaCell> cited;
+        XlsFormulaCells cells(true, QStringLiteral("Plan1"), {true, false}, {}, [](FormulaCell, quint16, const FormulaValue &) {});
+        std::vector<FormulaCellRef> cited;
         try {
-            cells.formula(1, 5, 0, KeptResult::EmptyText, tokens);
+            cells.formula({1, 5}, 0, 0, KeptResult::EmptyText, FormulaValue::ofText({}), tokens);
+            cells.settle();
             cited = cells.citedCells();
-            cells.finish([] { return true; }, [&c](FormulaCell cell) -> std::optional<HeldText> {
-                return cell.row == 2 && cell.column == 9 ? c.j3 : std::nullopt;
-            });
+            cells.finish([&c](const FormulaCellRef &cell) { return cell.row == 2 && cell.column == 9 ? c.j3 : FormulaValue{}; },
+                         [] { return true; });
             EXPECT_TRUE(c.read);
         } catch (const SpreadsheetRefused &refused) {
             EXPECT_FALSE(c.read);
             EXPECT_EQ(refused.cell, QStringLiteral("F2"));
         }
-        EXPECT_TRUE(std::any_of(cited.begin(), cited.end(), [](FormulaCell cell) { return cell.row == 2 && cell.column == 9; }));
+        EXPECT_TRUE(std::any_of(cited.begin(), cited.end(), [](const FormulaCellRef &cell) {
+            return cell.row == 2 && cell.column == 9;
+        }));
     }
 }
 

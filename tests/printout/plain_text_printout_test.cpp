@@ -3,11 +3,13 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "platform/text_printer.h"
+#include "registrations/client_record.h"
 #include "printout/plain_text_printout.h"
 #include "tests/printout/printout_fixture.h"
 #include "tests/realistic/realistic_installation.h"
 
 #include <QFile>
+#include <QRegularExpression>
 #include <QStringDecoder>
 #include <QTemporaryDir>
 
@@ -34,7 +36,7 @@ PlainTextOrder sampleOrder(int items)
     order.TELEFONE = QStringLiteral("(54) 3222-1000");
     order.ObsPed = QStringLiteral("Entregar pela manhã\nLigar antes\nTerceira linha");
     for (int i = 1; i <= items; ++i)
-        order.items << PlainTextItem{QStringLiteral("Sandália %1").arg(i), 12, 49.9, 2.5, 45.9};
+        order.items << PlainTextItem{QStringLiteral("Sandália %1").arg(i), 12, 49.9, 2.5, 45.9, {}};
     return order;
 }
 
@@ -117,6 +119,30 @@ TEST(PlainTextPrintout, PagesByItemCount)
     EXPECT_EQ(empty.mid(4), QStringList(30, QStringLiteral(" ")));
 }
 
+// An item a load carried short prints its mark on the line under it, and both stand on one
+// page: the mark of the 23rd item would be the first page's 24th item line, so the item moves
+// to the next page with it, and the first page ends as a full page of items does (32 lines).
+TEST(PlainTextPrintout, AnItemAndItsLoadsMarkStandOnOnePage)
+{
+    for (const int marked : {5, 22, 23}) {
+        SCOPED_TRACE(marked);
+        PlainTextOrder order = sampleOrder(40);
+        order.items[marked - 1].loadedMark = QStringLiteral("CARREGADO 8 DE 12");
+        const QStringList lines = plainTextLines(order, kBrazil);
+        const qsizetype at = lines.indexOf(lines.filter(QStringLiteral("Sandália %1 ").arg(marked)).value(0));
+        ASSERT_GE(at, 0);
+        EXPECT_EQ(lines.value(at + 1), QStringLiteral("  CARREGADO 8 DE 12"));
+        EXPECT_EQ(lines.filter(QStringLiteral("Sandália")).size(), 40);
+        const QList<int> pages = pageLengths(lines);
+        ASSERT_GE(pages.size(), 2);
+        EXPECT_EQ(pages.front(), 32);
+        // Where the item stands: the first page holds 23 item lines at most, item and mark
+        // counting two.
+        const bool onFirstPage = at < pages.front();
+        EXPECT_EQ(onFirstPage, marked <= 22);
+    }
+}
+
 // Each line total is its quantity times its unit price, with the decimals the order's line
 // totals count with; quantities and prices print with the decimals they are used with.
 TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
@@ -125,13 +151,13 @@ TEST(PlainTextPrintout, WideValuesTakeTheBlanksBeforeThemOrPrintStars)
     order.PEDIDO = 12345678;
     order.ObsPed.clear();
     order.VALORPEDIDO = 1234567.89;
-    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 8}
-                << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99899.99}
-                << PlainTextItem{QStringLiteral("Desconto largo"), 1, 10, 9999.99, 10}
-                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0}
-                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 129.995}
-                << PlainTextItem{QStringLiteral("Quatro casas largas"), 3, 1234.5678, 0, 1234.5678}
-                << PlainTextItem{QStringLiteral("Fração"), 0.125, 10, 0, 10};
+    order.items << PlainTextItem{QString(50, QLatin1Char('x')), 12500, 123456.78, 1, 8, {}}
+                << PlainTextItem{QStringLiteral("Curta"), 999.99, 99999.99, 100, 99899.99, {}}
+                << PlainTextItem{QStringLiteral("Desconto largo"), 1, 10, 9999.99, 10, {}}
+                << PlainTextItem{QStringLiteral("Sem valores"), 0, 0, 0, 0, {}}
+                << PlainTextItem{QStringLiteral("Quatro casas"), 4, 129.995, 0, 129.995, {}}
+                << PlainTextItem{QStringLiteral("Quatro casas largas"), 3, 1234.5678, 0, 1234.5678, {}}
+                << PlainTextItem{QStringLiteral("Fração"), 0.125, 10, 0, 10, {}};
     const QStringList lines = plainTextLines(order, kBrazil);
     EXPECT_EQ(lines.at(0), QStringLiteral("                             Pedido : 12345678                         Pag.: 001"))
         << "a longer order number lengthens the line";
@@ -179,23 +205,23 @@ TEST(PlainTextPrintout, StarsOnlyWhereANumberCannotFit)
     };
     const Case cases[] = {
         // 100.000 pieces at 0,05: every number fits, the quantity past its column.
-        {{QStringLiteral("Botão"), 100000, 0.05, 0, 0.05}, 2, QStringLiteral(" 100.000,00     0,05     0,00  5.000,00")},
+        {{QStringLiteral("Botão"), 100000, 0.05, 0, 0.05, {}}, 2, QStringLiteral(" 100.000,00     0,05     0,00  5.000,00")},
         // The same beside a line total of four decimals that pushes the discount leftwards.
-        {{QStringLiteral("Botão"), 100000, 0.0525, 0, 0.0525}, 4, QStringLiteral(" 100.000,00   0,0525    0,00 5.250,0000")},
+        {{QStringLiteral("Botão"), 100000, 0.0525, 0, 0.0525, {}}, 4, QStringLiteral(" 100.000,00   0,0525    0,00 5.250,0000")},
         // Beside a price of 12.345,67 and a total of 1.234.567.000,00 the quantity alone
         // cannot fit: it gives way, and the narrow discount keeps its figure.
-        {{QStringLiteral("Botão"), 100000, 12345.67, 0, 12345.67}, 2,
+        {{QStringLiteral("Botão"), 100000, 12345.67, 0, 12345.67, {}}, 2,
          QStringLiteral(" ****** 12.345,67 0,00 1.234.567.000,00")},
         // A discount of 125,00 fits its column, but a quantity of 1.250,00 and a price of
         // 1.234,5678 fit beside the line total only without it: the discount gives way.
-        {{QStringLiteral("Botão"), 1250, 1234.5678, 0.1, 1234.4678}, 2,
+        {{QStringLiteral("Botão"), 1250, 1234.5678, 0.1, 1234.4678, {}}, 2,
          QStringLiteral(" 1.250,00 1.234,5678     * 1.543.084,75")},
         // The same with 12.500 pieces at 99.999,99 and 0,01 off each.
-        {{QStringLiteral("Botão"), 12500, 99999.99, 0.01, 99999.98}, 2,
+        {{QStringLiteral("Botão"), 12500, 99999.99, 0.01, 99999.98, {}}, 2,
          QStringLiteral(" 12.500,00 99.999,99 * 1.249.999.750,00")},
         // The discount giving way is not enough: the price gives way, and the discount, which fits
         // then, prints.
-        {{QStringLiteral("Botão"), 12500, 99999.9999, 0.1, 99999.8999}, 2,
+        {{QStringLiteral("Botão"), 12500, 99999.9999, 0.1, 99999.8999, {}}, 2,
          QStringLiteral(" 12.500,00  * 1.250,00 1.249.998.748,75")},
     };
     for (const Case &c : cases) {
@@ -372,6 +398,108 @@ TEST_F(PlainTextRealistic, TheTotalIsTheOneTheOrderWindowAndTheOrderLayoutsShow)
     EXPECT_TRUE(lines.at(7).endsWith(QStringLiteral("     30,00"))) << lines.at(7).toStdString();
     EXPECT_TRUE(lines.at(8).endsWith(QStringLiteral("     30,00"))) << lines.at(8).toStdString();
     EXPECT_EQ(lines.at(12), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:            60,00"));
+}
+
+// Descriptions as pasted from other programs: a sign the code page lacks, an accent typed as its
+// own character after its letter (as exported texts often hold it), Japanese. The paper holds
+// every figure of every line, and the total is what the lines come to less what the page
+// takes off under them.
+TEST_F(PlainTextRealistic, EveryFigurePrintsWhateverTheDescriptionHolds)
+{
+    RealisticInstallation &in = installation();
+    RealisticOrder order;
+    order.manufacturer = RealisticInstallation::kWithSizeGrids;
+    order.client = in.addClient(QStringLiteral("東京商店 COMERCIO DE CALCADOS LTDA"), QStringLiteral("東京商店"),
+                                RealisticInstallation::cnpj(45678912));
+    order.salesPerson = in.salesPerson();
+    order.condition = RealisticInstallation::cashCondition();
+    order.orderCascade = {10};
+    const QString decomposed = QStringLiteral("CAMISA ALGODA\u0303O PIMA");
+    ASSERT_EQ(decomposed.size(), 20) << "the accent a character of its own";
+    const struct {
+        QString code, description, price;
+        double quantity;
+        QString printed, figures; // the description and the figures as the paper shows them
+    } items[] = {
+        {QStringLiteral("CABO-2M"), QStringLiteral("CABO ≥ 2 M"), QStringLiteral("12,50"), 4, QStringLiteral("CABO ? 2 M"),
+         QStringLiteral("4,00 12,50 0,00 50,00")},
+        {QStringLiteral("CAMISA-PIMA"), decomposed, QStringLiteral("79,90"), 3, QStringLiteral("CAMISA ALGODÃO PIMA"),
+         QStringLiteral("3,00 79,90 0,00 239,70")},
+        {QStringLiteral("TENIS-TOQUIO"), QStringLiteral("TENIS CASUAL BRANCO 東京"), QStringLiteral("100,00"), 2,
+         QStringLiteral("TENIS CASUAL BRANCO ??"), QStringLiteral("2,00 100,00 0,00 200,00")},
+    };
+    for (const auto &item : items) {
+        RealisticItem typed;
+        typed.product = in.addProduct(order.manufacturer, item.code, item.description, item.price);
+        typed.price = item.price;
+        typed.quantity = item.quantity;
+        order.items.push_back(typed);
+    }
+    const int pedido = in.addOrder(order);
+
+    const QStringList lines = printedLines(pedido);
+    ASSERT_GT(lines.size(), 14);
+    EXPECT_EQ(lines.at(1), QStringLiteral("CLIENTE:    %1 - ????").arg(order.client));
+    double linesSum = 0;
+    for (int i = 0; i < 3; ++i) {
+        const QString line = lines.at(7 + i);
+        EXPECT_EQ(line.size(), 79) << line.toStdString();
+        EXPECT_EQ(line.left(40), items[i].printed.leftJustified(40)) << line.toStdString();
+        EXPECT_EQ(line.mid(40).simplified(), items[i].figures) << line.toStdString();
+        linesSum += kBrazil.toDouble(line.mid(40).simplified().section(QLatin1Char(' '), 3));
+    }
+    // 489,70 less the order's 10 %: 48,97 off, 440,73.
+    EXPECT_EQ(lines.at(13), QStringLiteral("DESC.MULT.: 10%").leftJustified(62) + QStringLiteral("48,97").rightJustified(17));
+    EXPECT_EQ(lines.at(14), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:           440,73"));
+    EXPECT_NEAR(linesSum - kBrazil.toDouble(lines.at(13).mid(62).trimmed()),
+                kBrazil.toDouble(lines.at(14).section(QLatin1Char(':'), 1).trimmed()), 0.001);
+}
+
+// The order of a client deleted since (its orders kept) prints the client's code it names.
+TEST_F(PlainTextRealistic, TheOrderOfADeletedClientPrintsItsClientsCode)
+{
+    RealisticInstallation &in = installation();
+    const int client = in.addClient(QStringLiteral("LOJA QUE FECHOU AS PORTAS"), QStringLiteral("LOJA FECHADA"),
+                                    RealisticInstallation::cnpj(22333444));
+    RealisticOrder order = in.orderOfAThousand(RealisticInstallation::kWithSizeGrids, RealisticInstallation::cashCondition());
+    order.client = client;
+    const int pedido = in.addOrder(order);
+    ASSERT_TRUE(ClientRecord(dm()).remove(client));
+    allowOrdersKeptByClientDeletion(databasesFolder(), client);
+
+    const QStringList lines = printedLines(pedido);
+    ASSERT_GT(lines.size(), 12);
+    EXPECT_EQ(lines.at(1), QStringLiteral("CLIENTE:    %1 - ").arg(client));
+    EXPECT_EQ(lines.at(11), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:         1.000,00"));
+}
+
+// Each character goes to the printer alone: one the code page lacks is one "?", and the
+// characters after it print as they are; an accent typed after its letter prints on it.
+TEST(TextPrinter, EachCharacterPrintsAloneInTheCodePage)
+{
+    const struct {
+        QString line;
+        QByteArray printed;
+    } cases[] = {
+        {QStringLiteral("CABO ≥ 2 M      5,00"), "CABO ? 2 M      5,00"},
+        {QStringLiteral("ALGODA\u0303O 12,00"), "ALGOD\xC3O 12,00"},
+        {QStringLiteral("東京商店 12,00"), "???? 12,00"},
+        {QStringLiteral("\U0001F600 1,00 \u20AC"), "? 1,00 \x80"},
+        {QStringLiteral("ΑΒΓ Ж ش 9,99"), "??? ? ? 9,99"},
+    };
+    QTemporaryDir out;
+    const QString path = out.filePath(QStringLiteral("matricial.txt"));
+    TextPrinter printer(textPrinterTarget(path));
+    printer.open();
+    QByteArray expected;
+    for (const auto &c : cases) {
+        printer.writeLine(c.line);
+        expected += c.printed + "\r\n";
+    }
+    printer.close();
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), expected);
 }
 
 TEST(TextPrinterTarget, SettingNamesQueueDeviceOrFile)

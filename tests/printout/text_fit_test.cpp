@@ -90,6 +90,12 @@ INSTANTIATE_TEST_SUITE_P(
                   QStringLiteral("SANDÁLIA FEMININA"),
                   false,
                   {QStringLiteral("SANDÁLIA FEMININA"), QStringLiteral("COURO LEGÍTIMO")}},
+        // Words joined by no-break spaces stay on one line.
+        BreakCase{"words held together",
+                  QStringLiteral("CARREGADO 8\u00A0DE\u00A010"),
+                  QStringLiteral("CARREGADO 8 DE"),
+                  false,
+                  {QStringLiteral("CARREGADO"), QStringLiteral("8\u00A0DE\u00A010")}},
         // A code breaks after its marks before anywhere else.
         BreakCase{"a code of 20 characters",
                   QStringLiteral("QB10-TENI-2026-10370"),

@@ -8,10 +8,12 @@
 #include "orders/cascade_discount.h"
 #include "orders/commission_split.h"
 #include "orders/item_save.h"
+#include "orders/manufacturer_flags.h"
 #include "orders/money_text.h"
 #include "orders/order_header_store.h"
 #include "orders/order_numbering.h"
 #include "orders/order_recalculation.h"
+#include "orders/order_switches.h"
 #include "registrations/client_entry.h"
 #include "registrations/client_record.h"
 #include "registrations/manufacturer_registration_022.h"
@@ -321,6 +323,20 @@ ChaveProduto RealisticInstallation::sharedCodeProduct(int manufacturer) const
 
 int RealisticInstallation::addOrder(const RealisticOrder &order)
 {
+    const int pedido = addTypedOrder(order);
+    const QVariant valueDiscount =
+        Statement(m_dm.DalmorQuib, QStringLiteral("select VALDESDIG from CAPPED where PEDIDO = ?")).scalar({pedido});
+    OrderRecalculation(m_dm).recalculate(
+        {.pedido = pedido,
+         .switches = calculationSwitches(loadManufacturerFlags(m_dm, order.manufacturer)),
+         .orderValueDiscount = valueDiscount.toDouble(),
+         .sizesAsStored = false});
+    GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
+    return pedido;
+}
+
+int RealisticInstallation::addTypedOrder(const RealisticOrder &order)
+{
     const int pedido = OrderNumbering(m_dm).reserve();
     OrderHeaderValues header;
     header.pedido = pedido;
@@ -337,30 +353,8 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
     header.observacao = QStringLiteral(".");
     OrderHeaderStore(m_dm).insert(header);
 
-    ItemSave items(m_dm);
-    for (const RealisticItem &item : order.items) {
-        ItemEntry entry;
-        entry.pedido = pedido;
-        entry.manufacturer = order.manufacturer;
-        entry.codLinha = item.product.linha;
-        entry.codClasse = item.product.classe;
-        entry.seqUsuario = item.product.seq;
-        entry.lanPorRef = 0;
-        entry.codDaFabrica = productText(m_dm, item.product, "COD_DA_FABRICA");
-        entry.descricao = productText(m_dm, item.product, "DESCRICAO");
-        entry.corP = item.colour;
-        entry.unidade = item.unit;
-        entry.valDig = item.price;
-        entry.desconto = QStringLiteral("0");
-        entry.percIpi = item.percIpi.isEmpty() ? QStringLiteral("0") : item.percIpi;
-        entry.subTri = QStringLiteral("0");
-        entry.valDes = item.valueDiscount;
-        entry.tipo = item.tipo;
-        entry.sizes = item.sizes;
-        entry.quantity = item.quantity;
-        const ItemSaveResult saved = items.save(entry);
-        check(saved.saved, "order item refused");
-    }
+    for (const RealisticItem &item : order.items)
+        addItem(pedido, order.manufacturer, item);
     CascadeDiscounts cascade(m_dm, pedido);
     for (const double percent : order.orderCascade)
         cascade.addOrderPercent(percent);
@@ -370,11 +364,40 @@ int RealisticInstallation::addOrder(const RealisticOrder &order)
         const std::optional<double> typed = readTypedNumber(order.valueDiscount);
         check(typed && *typed >= 0, "order value discount refused");
         valueDiscount = *typed;
-        Statement(m_dm.DalmorQuib, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?")).exec({valueDiscount, pedido});
+        OrderHeaderStore(m_dm).storeOrderValueDiscount(pedido, valueDiscount);
     }
-    OrderRecalculation(m_dm).recalculate({pedido, {}, valueDiscount});
-    GravaAjustes(m_dm, pedido, {order.perComRep, order.perComVen});
     return pedido;
+}
+
+void RealisticInstallation::addItem(int pedido, int manufacturer, const RealisticItem &item)
+{
+    ItemEntry entry;
+    entry.pedido = pedido;
+    entry.manufacturer = manufacturer;
+    entry.codLinha = item.product.linha;
+    entry.codClasse = item.product.classe;
+    entry.seqUsuario = item.product.seq;
+    entry.lanPorRef = 0;
+    entry.codDaFabrica = productText(m_dm, item.product, "COD_DA_FABRICA");
+    entry.descricao = productText(m_dm, item.product, "DESCRICAO");
+    entry.corP = item.colour;
+    entry.unidade = item.unit;
+    entry.valDig = item.price;
+    entry.desconto = item.discountPercent.isEmpty() ? QStringLiteral("0") : item.discountPercent;
+    entry.percIpi = item.percIpi.isEmpty() ? QStringLiteral("0") : item.percIpi;
+    entry.subTri = QStringLiteral("0");
+    entry.valDes = item.valueDiscount;
+    entry.tipo = item.tipo;
+    entry.sizes = item.sizes;
+    entry.quantity = item.quantity;
+    // The item screen prices each item by the manufacturer's switches of the moment.
+    const QString switches = loadManufacturerFlags(m_dm, manufacturer);
+    entry.withoutIpi = manufacturerSwitchChecked(switches, ManufacturerSwitch::SI);
+    entry.withoutSt = manufacturerSwitchChecked(switches, ManufacturerSwitch::SB);
+    entry.discountOnItems = manufacturerSwitchChecked(switches, ManufacturerSwitch::IncItens);
+    entry.typedPriceWithTaxes = countsTypedPriceWithTaxes(switches);
+    const ItemSaveResult saved = ItemSave(m_dm).save(entry);
+    check(saved.saved, "order item refused");
 }
 
 RealisticOrder RealisticInstallation::orderOfAThousand(int manufacturer, const QString &condition) const

@@ -40,6 +40,7 @@ struct RealisticItem {
     QString percIpi;
     QString unit = QStringLiteral("PAR");
     QString valueDiscount; // "Desc.valor", per piece as typed; empty: none
+    QString discountPercent; // "Desconto", the item's own percentage as typed; empty: none
 };
 
 // An order as the order window stores it: header, items, calculation, commission percentages.
@@ -131,6 +132,12 @@ public:
     // Stores an order the way the order window does: a reserved number, the header, each
     // item, the calculation and the commission percentages. Returns its number.
     int addOrder(const RealisticOrder &order);
+    // Saves one more item into a stored order, as the item screen's "GRAVA ITEM" does (the
+    // order then awaits its calculation).
+    void addItem(int pedido, int manufacturer, const RealisticItem &item);
+    // The same up to the calculation: the order as its items' save and its cascade leave it,
+    // waiting for its calculation. Returns its number.
+    int addTypedOrder(const RealisticOrder &order);
     // One item of 10 x 100,00 of the manufacturer's product: an order of 1.000,00.
     RealisticOrder orderOfAThousand(int manufacturer, const QString &condition) const;
 

@@ -10,6 +10,7 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "registrations/client_origin.h"
 #include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
 #include "tests/consistency/consistency_check.h"
@@ -501,6 +502,49 @@ TEST(ClientReplacement, ClientsTypedHereWithoutATaxNumberAreNeverTakenForTheFile
     EXPECT_EQ(moved, kept) << "the registration typed here, whole";
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {bare}).toString(),
               QStringLiteral("MAIS OUTRA PESSOA"));
+}
+
+// A client without a CPF or CNPJ that a pull kept, the server lacking it, meets the update file's
+// client of its code: under another name she is another person, and it moves whole to a free code;
+// under its own name (the file carrying what its code page lacks as "?") it is the same client.
+TEST(ClientReplacement, AClientAPullKeptIsTheFilesClientOfItsCodeOnlyUnderItsName)
+{
+    const struct {
+        const char *name;
+        const char *received;
+        bool moves;
+    } cases[] = {{"another person", "OUTRA PESSOA TRINTA", true},
+                 {"the same client", "東京 CLIENTE SUMIDO", false},
+                 {"the same client, its name in small letters", "?? cliente sumido ", false}};
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        TestDatabases dbs;
+        const std::unique_ptr<TDMTab> dm = dbs.dataModule();
+        const QString name = QStringLiteral("東京 CLIENTE SUMIDO");
+        addClientWithRows(*dm, 30, QString(), name, 903);
+        markClientsKeptAbsent(dm->DalmorQuib, {30});
+        const QMap<QString, QStringList> rows = clientCodeRows(*dm, Database::Main, 30);
+        QTemporaryDir folder;
+        const QString path = clientReplacementFile(folder, QStringLiteral("VEN007.Txt"),
+                                                   {namedClientLine(30, QString(), QString::fromUtf8(c.received))});
+
+        QStringList questions;
+        const UpdateImportResult result = importAnsweringYes(*dm, path, questions);
+
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        if (c.moves) {
+            const std::vector<ClientMove> moves{
+                {30, name, {903}, ClientMove::Kind::ToFreeCode, 31, false, QStringLiteral("OUTRA PESSOA TRINTA")}};
+            EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+            EXPECT_EQ(clientCodeRows(*dm, Database::Main, 31), rows);
+            EXPECT_EQ(clientReplacementCodes(*dm), (QList<int>{30, 31}));
+        } else {
+            EXPECT_TRUE(questions.isEmpty()) << questions.join(QLatin1Char('\n')).toStdString();
+            EXPECT_TRUE(result.moved.isEmpty());
+            EXPECT_EQ(clientCodeRows(*dm, Database::Main, 30), rows);
+            EXPECT_EQ(clientReplacementCodes(*dm), QList<int>{30});
+        }
+    }
 }
 
 // Rows no client holds any more (left under its code by a deletion of an older version) go to a

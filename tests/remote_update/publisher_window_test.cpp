@@ -73,6 +73,7 @@ TEST_F(PublisherWindowTest, PublishesForTheChosenSalesPersonOnceThePeriodIsValid
     settle(*window);
     EXPECT_EQ(notices.notices.last(),
               QStringLiteral("DADOS ENVIADOS PARA ATUALIZAÇÃO!!!\nCLIENTES: 0 - PEDIDOS: 0 - ITENS: 0 - DESCONTOS: 0"));
+    EXPECT_EQ(notices.stays.last(), NoticeStay::Timed) << "nothing the user must not miss";
     EXPECT_EQ(label(*window, "L1"), QStringLiteral("FIM DE PROCESSO - CLIENTES: 0 - PEDIDOS: 0 - ITENS: 0 - DESCONTOS: 0"));
     EXPECT_EQ(window->NomPas, QStringLiteral("VEN007"));
     EXPECT_EQ(window->NomArq, QStringLiteral("VEN007.Txt"));
@@ -81,9 +82,9 @@ TEST_F(PublisherWindowTest, PublishesForTheChosenSalesPersonOnceThePeriodIsValid
     EXPECT_EQ(file.readAll(), QByteArray("999\r\n"));
 }
 
-// The end of a publication counts what the file carries and names each client whose texts it
-// carries changed: the separator and a line break cannot travel as they are, nor a character
-// the file's code page lacks.
+// The end of a publication counts what the file carries and names each client and item whose
+// texts it carries changed: the separator and a line break cannot travel as they are, nor a
+// character the file's code page lacks. The notice, the only word of it, stays until closed.
 TEST_F(PublisherWindowTest, TheEndCountsWhatWasWrittenAndNamesTheClientsWhoseTextsChanged)
 {
     SharedQuery main(QStringLiteral("Movimento"), dm->DalmorQuib);
@@ -101,7 +102,8 @@ TEST_F(PublisherWindowTest, TheEndCountsWhatWasWrittenAndNamesTheClientsWhoseTex
                {"VALORPEDIDO", 0.0}, {"QTDTOTAL", 0.0}});
     insertRow(main, schemaTable(QStringLiteral("IMPPED")),
               {{"PEDIDO", 100}, {"FORNECEDOR", 7}, {"CLASSE", 1}, {"SEQUSUARIO", 1}, {"COR", "."}, {"SEQ", 1}, {"ITEM", 1},
-               {"PRODUTO", "SAND-1"}, {"QTDTOTAL", 2.0}, {"VALORDIGITADO", 25.0}});
+               {"PRODUTO", "SAND-1"}, {"DESCRICAO", QStringLiteral("SANDÁLIA 東京")}, {"QTDTOTAL", 2.0},
+               {"VALORDIGITADO", 25.0}});
     insertRow(main, schemaTable(QStringLiteral("PERMULFIN")), {{"PEDIDO", 100}, {"SEQ", 1}, {"PERCENTUAL", 5.0}});
     repquib::testing::calculateAsMade(*dm, 100);
     ASSERT_DOUBLE_EQ(repquib::testing::firstValue(dm->DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED")).toDouble(),
@@ -121,7 +123,10 @@ TEST_F(PublisherWindowTest, TheEndCountsWhatWasWrittenAndNamesTheClientsWhoseTex
                                    "CLIENTE 2 - LOJA ¦ CENTRAL: NOME, RUA VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
                                    "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)\n"
                                    "CLIENTE 3 - LOJA DO ZÉ ☺: NOME VAI COM CARACTERES TROCADOS (¦ POR |, QUEBRA DE "
-                                   "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)"));
+                                   "LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)\n"
+                                   "PEDIDO 100, ITEM 1 (SAND-1): DESCRICAO VAI COM CARACTERES TROCADOS (¦ POR |, "
+                                   "QUEBRA DE LINHA POR ESPAÇO, OS QUE O ARQUIVO NÃO LEVA POR ?)"));
+    EXPECT_EQ(notices.stays.last(), NoticeStay::UntilClosed);
     EXPECT_EQ(label(*window, "L1"), QStringLiteral("FIM DE PROCESSO - ") + counts);
 }
 

@@ -144,8 +144,9 @@ TEST(RealisticExchange, OrdersAndClientsCrossBothWaysWithEveryValueTheyHold)
 // is "S" (its unit price 45,00: 135,00 with 15,00 of discount), goes down in the update file to
 // a laptop where position 15 is "0". With its typed price the laptop works it out from what was
 // typed, 3 x 50,00 less 10 %: 135,00 / 15,00, its unit price 50,00, no discount in value per unit
-// made up. From a sender whose item holds no typed price it keeps the sender's 135,00 / 15,00 and
-// 45,00, shows them, and the reception names it.
+// made up. From a sender whose item holds no typed price, what was typed is made whole from the
+// sender's 45,00 (50,00 with the 10 % on the items), to the same figures, and the reception names
+// it.
 TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTyped)
 {
     const int own = RealisticInstallation::kOwnCompany;
@@ -153,7 +154,7 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
         const char *name;
         bool typedPrice;
         qint64 unitPrice;
-    } cases[] = {{"typed price in the file", true, 500000}, {"no typed price in the file", false, 450000}};
+    } cases[] = {{"typed price in the file", true, 500000}, {"no typed price in the file", false, 500000}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TestDatabases centralSet;
@@ -176,7 +177,10 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
         const int pedido = office.addOrder(order);
         // Calculated as the order window calculates it, by the manufacturer's switches.
         OrderRecalculation(*central).recalculate(
-            {pedido, calculationSwitches(readManufacturerFlags(*central, own).text()), 0});
+            {.pedido = pedido,
+             .switches = calculationSwitches(readManufacturerFlags(*central, own).text()),
+             .orderValueDiscount = 0.0,
+             .sizesAsStored = false});
         const auto figures = [pedido](TDMTab &dm) {
             Statement read(dm.DalmorQuib, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, i.PRECOUNITARIO, "
                                                          "coalesce(i.VALDES, 0) from CAPPED c join IMPPED i on "
@@ -206,7 +210,7 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
         const UpdateImportResult updated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
         ASSERT_TRUE(updated.ok) << updated.error.toStdString();
         ASSERT_EQ(readManufacturerFlags(*sales, own).at(15), QLatin1Char('0'));
-        EXPECT_EQ(updated.keptAsSent, c.typedPrice ? QList<int>() : QList<int>{pedido});
+        EXPECT_EQ(updated.retyped, c.typedPrice ? QList<int>() : QList<int>{pedido});
         EXPECT_EQ(figures(*sales), (QList<qint64>{1350000, 150000, c.unitPrice, 0}));
         const OrderFigures shown = readOrderFigures(sales->DalmorQuib, pedido, readManufacturerFlags(*sales, own));
         EXPECT_EQ(std::llround(shown.total * 100), 13500);

@@ -90,6 +90,12 @@ TEST(UpdateRecordCodec, EveryFieldKindRoundTripsInTheOneFixedForm)
          line({"1", "A|B|C", "linha 1 linha 2 fim", "1", "1", "1", "05/03/2024"}),
          {{"CODIGO", 1}, {"NOME", QStringLiteral("A|B|C")}, {"COR", QStringLiteral("linha 1 linha 2 fim")},
           {"ITEM", 1}, {"PRECO", 1.0}, {"T2", 1.0}, {"DATA", date}}},
+        {"an accent typed after its letter goes on it; a character the code page lacks is one \"?\"",
+         {{"CODIGO", 1}, {"NOME", QStringLiteral("ALGODA\u0303O PIMA")}, {"COR", QStringLiteral("東京 ≥ 2")},
+          {"ITEM", 1}, {"PRECO", 1}, {"T2", 1}, {"DATA", date}},
+         line({"1", "ALGOD\xC3O PIMA", "?? ? 2", "1", "1", "1", "05/03/2024"}),
+         {{"CODIGO", 1}, {"NOME", QStringLiteral("ALGODÃO PIMA")}, {"COR", QStringLiteral("?? ? 2")},
+          {"ITEM", 1}, {"PRECO", 1.0}, {"T2", 1.0}, {"DATA", date}}},
         {"nulls become their fill-ins, read back as the record kind says",
          {{"CODIGO", 9}},
          line({"9", "..", ".", "0", "0", ".", "01/01/1900"}),
@@ -108,6 +114,10 @@ TEST(UpdateRecordCodec, EveryFieldKindRoundTripsInTheOneFixedForm)
             EXPECT_EQ(*read, c.read);
         }
     });
+
+    // The file carries a decomposed accent as the same text; not a character the code page lacks.
+    EXPECT_FALSE(updateFieldTextChanges(QStringLiteral("ALGODA\u0303O")));
+    EXPECT_TRUE(updateFieldTextChanges(QStringLiteral("東京商店")));
 
     // A column without a fill-in holds the record back.
     EXPECT_FALSE(writeUpdateRecord(kEveryKind, [](const QString &) { return QVariant(); }).has_value());

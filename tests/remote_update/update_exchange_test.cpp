@@ -13,6 +13,7 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_line.h"
 #include "exchange/remote_update/update_publication.h"
+#include "exchange/remote_update/update_records.h"
 #include "exchange/remote_update/update_reception.h"
 #include "main_window/client_list.h"
 #include "orders/central_order_mark.h"
@@ -101,6 +102,7 @@ public:
 
     // StartupUi, ProxyUpdateHost, UpdateReceptionHost
     void MostraMensagem(const QString &text) override { messages << text; }
+    void MostraMensagemAteFechar(const QString &text) override { messages << QStringLiteral("até fechar: ") + text; }
     bool Confirma(const QString &question) override
     {
         questions << question;
@@ -397,6 +399,42 @@ TEST_F(UpdateExchangeTest, ASalesPersonTakesTheUpdateWithTheirOwnPasswordOnly)
     ASSERT_EQ(publish(QStringLiteral("008 - BIA"), kSecond, true).result, PublicationResult::Published);
     remote.pick(8);
     EXPECT_EQ(remote.reception().AtualizaVendedor(QString()), ReceptionResult::Done);
+}
+
+// A client new to the laptop whose name the update file cannot carry arrives as the file carries
+// it, and the closing notice names it and stays until the user closes it; an update with nothing
+// of the kind closes as usual.
+TEST_F(UpdateExchangeTest, ANewClientWhoseNameTheFileCannotCarryIsNamedInANoticeThatStays)
+{
+    insertRow(central->QServ, schemaTable(QStringLiteral("CLIENTE")),
+              {{"CODIGO", 2}, {"NOME", QStringLiteral("東京商店 CALÇADOS")}, {"CGC", QStringLiteral("45.678.912/0001-49")},
+               {"CODVEN", 7}, {"SITUACAO", 0}});
+    UpdatePublisher publisher(*central, dropbox);
+    publisher.setClock([] { return kFirst; });
+    publisher.setSectionWriters(salesPersonFileWriters());
+    ASSERT_EQ(publisher.publish({QStringLiteral("007 - ANA"), false, false, QStringLiteral("01/03/2024"),
+                                 QStringLiteral("31/03/2024")})
+                  .result,
+              PublicationResult::Published);
+
+    RemoteComputer remote;
+    ASSERT_TRUE(remote.start(dropbox).replaced);
+    remote.pick(7);
+    EXPECT_EQ(remote.reception().AtualizaVendedor(QStringLiteral("SEGREDO")), ReceptionResult::Done);
+    EXPECT_EQ(remote.messages.last(),
+              QStringLiteral("até fechar: ATUALIZAÇÃO EFETIVADA!!!\nTEXTOS QUE PODEM TER CHEGADO COM \"?\" NO LUGAR DE "
+                             "CARACTERES QUE O ARQUIVO DE ATUALIZAÇÃO NÃO LEVA (CONFIRA E CORRIJA NA CENTRAL):\n"
+                             "CLIENTE 2 - ???? CALÇADOS: NOME"));
+    EXPECT_EQ(remote.value(remote.dm->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = 2")).toString(),
+              QStringLiteral("???? CALÇADOS"));
+
+    // Published again: the laptop holds that name now, and nothing more is said.
+    ASSERT_EQ(publisher.publish({QStringLiteral("007 - ANA"), false, false, QStringLiteral("01/03/2024"),
+                                 QStringLiteral("31/03/2024")})
+                  .result,
+              PublicationResult::Published);
+    EXPECT_EQ(remote.reception().AtualizaVendedor(QStringLiteral("SEGREDO")), ReceptionResult::Done);
+    EXPECT_EQ(remote.messages.last(), QStringLiteral("ATUALIZAÇÃO EFETIVADA!!!"));
 }
 
 TEST_F(UpdateExchangeTest, AMissingUpdateFileImportsNothingAndKeepsTheStamp)

@@ -144,7 +144,8 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
 {
     // What the sales person's computer held: an older copy of client 1 and of order 501 (with an
     // item the central office no longer has), a client of another code with client 2's CNPJ, a
-    // sent order and an unsent order of the period, and an order of April.
+    // sent order and an unsent order of the period, and an order of April. The sent order, which
+    // the file does not bring back, stays.
     insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
                     filledUpdateRow(QStringLiteral("CLIENTE"), {{"CODIGO", 1}, {"NOME", QStringLiteral("ANTIGO")}}));
     insertUpdateRow(*dm, QStringLiteral("CLIENTE"),
@@ -184,8 +185,11 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
         if (header.value(QStringLiteral("OBSERVACAO")).isNull())
             header.insert(QStringLiteral("OBSERVACAO"), QByteArray());
     }
-    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("CAPPED"), QStringLiteral("where PEDIDO < 700")), headers);
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 5) << "the April order stays";
+    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("CAPPED"), QStringLiteral("where PEDIDO < 600")), headers);
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 6) << "the sent order and the April order stay";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select BORDERO from CAPPED where PEDIDO = 600")), QVariant(2));
+    EXPECT_EQ(result.placed, QStringList{QStringLiteral("PEDIDO 600 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO "
+                                                        "ESTÁ: A ATUALIZAÇÃO AINDA NÃO O TRAZ DE VOLTA")});
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("IMPPED")),
               updateTableRows(central, QStringLiteral("IMPPED"), sent));
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PERMUL")), updateTableRows(central, QStringLiteral("PERMUL"), sent));
@@ -229,10 +233,13 @@ TEST_F(UpdateRecordsTest, TheMarksOfNothingArriveAsNothing)
     EXPECT_TRUE(des.isNull()) << des.toString().toStdString();
 }
 
+// The central office's 502, received before its orders were marked and changed here (its buyer):
+// the file's 502 would replace it, and the user keeps it.
 TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
 {
     insertUpdateRow(*dm, QStringLiteral("CAPPED"),
-                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 502}, {"DATAPEDIDO", QDate(2024, 3, 2)},
+                    filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 502}, {"DATAPEDIDO", QDate(2024, 3, 1)},
+                                                               {"CODIGOVENDEDOR", 7}, {"CODIGOCLIENTE", kUpdateOrdersClient},
                                                                {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0},
                                                                {"COMPRADOR", QStringLiteral("LOCAL")}}));
     const UpdateImportResult result = import(s_file, false);
@@ -246,7 +253,11 @@ TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
     EXPECT_EQ(rowCount(*dm, QStringLiteral("IMPPED")), 5) << "the received 502's item is left out with it";
 }
 
-TEST_F(UpdateRecordsTest, UnsentOrdersAreAskedAboutOutsideThePeriodTooButNotOrdersOfTheCentralOffice)
+// An unsent order of this computer outside the period that holds a number the file carries is
+// another order than the file's: it stays, unasked, and the file's is stored under the first number
+// after every order here and in the file, so named, and known by the central office's number. The
+// central office's order of the period the file no longer carries goes without a question.
+TEST_F(UpdateRecordsTest, AnOrderOfThisComputerHoldingANumberOfTheFileStaysAndTheFilesTakesAFreeNumber)
 {
     // 503 of this computer, dated before the period, not sent: the file carries a 503 too.
     insertUpdateRow(*dm, QStringLiteral("CAPPED"),
@@ -263,16 +274,27 @@ TEST_F(UpdateRecordsTest, UnsentOrdersAreAskedAboutOutsideThePeriodTooButNotOrde
 
     const UpdateImportResult result = import(s_file, false);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    ASSERT_EQ(questions.size(), 1);
-    EXPECT_TRUE(questions[0].contains(QStringLiteral("HÁ 1 PEDIDO(S)"))) << questions[0].toStdString();
-    EXPECT_TRUE(questions[0].contains(QStringLiteral(": 503\n"))) << questions[0].toStdString();
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select DATAPEDIDO from CAPPED where PEDIDO = 503")),
               QVariant(QDate(2024, 2, 10)))
         << "kept, with its item";
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from IMPPED where PEDIDO = 503")), QVariant(1));
-    ASSERT_EQ(result.dropped.size(), 1);
-    EXPECT_TRUE(result.dropped[0].contains(QStringLiteral("pedido 503"))) << result.dropped[0].toStdString();
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 5) << "501, 502, 507 received, 503 kept, 611 outside the period";
+    EXPECT_TRUE(result.dropped.isEmpty()) << result.dropped.join('\n').toStdString();
+    EXPECT_EQ(result.placed, QStringList{QStringLiteral("PEDIDO 503 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO 612: O "
+                                                        "NÚMERO 503 É DO PEDIDO 503 DESTE COMPUTADOR, AINDA NÃO ENVIADO PARA "
+                                                        "A CENTRAL")});
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by 1)"))
+                  .toString(),
+              QStringLiteral("501,502,503,507,611,612"))
+        << "501, 502, 507 and the file's 503 received, 503 kept, 611 outside the period";
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select NUMEROCENTRAL from PEDCENNUM where PEDIDO = 612")), QVariant(503));
+    // The file's 503 whole under 612: its header and its rows, but the number.
+    const auto rowsOf = [](TDMTab &tables, const QString &table, int pedido) {
+        return withoutColumns(updateTableRows(tables, table, QStringLiteral("where PEDIDO = %1").arg(pedido)),
+                              {QStringLiteral("PEDIDO"), QStringLiteral("OBSERVACAO"), QStringLiteral("PEDIDOREP")});
+    };
+    for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN"})
+        EXPECT_EQ(rowsOf(*dm, QLatin1String(table), 612), rowsOf(*s_centralDm, QLatin1String(table), 503)) << table;
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDO = 610")), QVariant(0))
         << "the central office's order of the period went without a question";
 
@@ -282,6 +304,15 @@ TEST_F(UpdateRecordsTest, UnsentOrdersAreAskedAboutOutsideThePeriodTooButNotOrde
     PesquisaPedidos(*dm, lista, pesquisaEnvioCentral({QDate(2024, 1, 1), QDate(2024, 12, 31), 0, 0}));
     ASSERT_EQ(lista.quantidade(), 1);
     EXPECT_EQ(lista.linha(0).PEDIDO, 503);
+
+    // The next update finds the file's 503 by its number at the central office: stored again under
+    // 612, this computer's 503 still staying.
+    const UpdateImportResult again = import(s_file, false);
+    ASSERT_TRUE(again.ok) << again.error.toStdString();
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by 1)"))
+                  .toString(),
+              QStringLiteral("501,502,503,507,611,612"));
+    EXPECT_EQ(again.placed, result.placed);
 }
 
 TEST_F(UpdateRecordsTest, OrdersReceivedBeforeTheMarkAreTakenBackUnaskedAndTheOthersAreAskedOneByOne)

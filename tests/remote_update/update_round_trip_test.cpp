@@ -8,7 +8,7 @@
 #include "exchange/remote_update/update_import.h"
 #include "exchange/remote_update/update_records.h"
 #include "orders/central_order_mark.h"
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 #include "tests/exchange/calculated_order.h"
 #include "tests/exchange/scripted_import_dialog.h"
 #include "tests/remote_update/update_records_fixture.h"
@@ -177,14 +177,15 @@ TEST(UpdateRoundTrip, ACentralOrderMadeLocalAndSentBackTakesThePlaceOfTheCentral
     EXPECT_EQ(centralOrders(), orders);
 }
 
-// What a client name reads back as after the central office wrote it into an update file: the
-// characters of the code page as they are, but the separator ("¦" and the box line), which
-// becomes "|", a line break, which becomes a blank, and the five controls that stand for the
-// code page's unassigned bytes; every other character becomes "?".
+// What a client name reads back as after the central office wrote it into an update file: its
+// characters composed (an accent after its letter goes on it), then the characters of the code
+// page as they are, but the separator ("¦" and the box line), which becomes "|", a line break,
+// which becomes a blank, and the five controls that stand for the code page's unassigned bytes;
+// every other character becomes one "?".
 QString nameAsReceived(const QString &name)
 {
     QString expected;
-    for (const char32_t c : QStringView(name).toUcs4()) {
+    for (const char32_t c : QStringView(name.normalized(QString::NormalizationForm_C)).toUcs4()) {
         if (c == 0x00A6 || c == 0x2502)
             expected += QLatin1Char('|');
         else if (c == U'\r' || c == U'\n')

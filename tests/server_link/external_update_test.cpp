@@ -120,7 +120,7 @@ QString passedOverForItems(int pedido)
 QString closingOf(int stored, int skipped, int itemsSkipped, int clientsSkipped, const QStringList &passedOver = {},
                 const QStringList &clientsKept = {})
 {
-    return ExternalUpdate::closingMessage({stored, skipped, itemsSkipped, clientsSkipped, passedOver, clientsKept, {}});
+    return ExternalUpdate::closingMessage({stored, skipped, itemsSkipped, clientsSkipped, passedOver, clientsKept, {}, {}});
 }
 
 // Each table of the main and master-data databases as a digest of its rows, in any order.
@@ -535,6 +535,69 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
     EXPECT_FALSE(captions.contains(QStringLiteral("Del. 500")));
 }
 
+// This computer holds its own unsent order 101 (kept), its order 600 that the central office
+// received as its 102, and its order 601 sent but not at the server yet. The pull replaces 600 by
+// the server's 102 with its figures, leaves 601 as it is, named, and stores the server's 101 under
+// a free number, named: at this pull and the next, nothing of any of them is lost.
+TEST_F(ExternalUpdateTest, EveryOrderSentStaysWithItsFiguresAndTheServersOrderOfAKeptNumberTakesAFreeOne)
+{
+    FbConnection &main = dm->DalmorQuib;
+    const auto own = [&main, this](int pedido, int bordero, double value) {
+        insertInto(main, QStringLiteral("CAPPED"),
+                   {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"CODIGOCLIENTE", kOrdersClient},
+                    {"CODIGOVENDEDOR", 3}, {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0}, {"VALORPEDIDO", value}});
+        testing::allowOrderTypedByItsTotal(local.folder(), pedido);
+    };
+    own(101, 0, 77.0);
+    own(600, 2, 1234.5678);
+    own(601, 2, 55.0);
+    central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 600 where PEDIDO = 102"));
+    testing::allowOrderTypedByItsTotal(local.folder(), 602);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    const QString placed = QStringLiteral("PEDIDO 101 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO 602: O NÚMERO 101 É DO "
+                                          "PEDIDO 101 DESTE COMPUTADOR, AINDA NÃO ENVIADO PARA A CENTRAL\n"
+                                          "PEDIDO 601 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: A ATUALIZAÇÃO "
+                                          "AINDA NÃO O TRAZ DE VOLTA");
+    for (const char *round : {"first pull", "next pull"}) {
+        SCOPED_TRACE(round);
+        questions.clear();
+        EXPECT_EQ(update(QStringLiteral("3"), false), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + placed);
+        EXPECT_EQ(questions.value(0), unsentOrdersQuestion({101, 500}));
+        EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
+                  QStringLiteral("101,102,400,500,601,602"));
+        EXPECT_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 101")).toDouble(), 77.0);
+        EXPECT_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 601")).toDouble(), 55.0);
+        EXPECT_EQ(value(main, QStringLiteral("select PEDIDOVENDEDOR from CAPPED where PEDIDO = 102")).toInt(), 600);
+        EXPECT_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 102")).toDouble(), 1234.5678)
+            << "the server's 102, this computer's 600 as the central office took it";
+        EXPECT_EQ(value(main, QStringLiteral("select cast(VALORPEDIDO * 100 as integer) from CAPPED where PEDIDO = 602")).toInt(),
+                  6286)
+            << "the server's 101";
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 602")).toInt(), 2);
+        EXPECT_EQ(value(main, QStringLiteral("select NUMEROCENTRAL from PEDCENNUM where PEDIDO = 602")).toInt(), 101);
+    }
+}
+
+// This computer's orders 101 and 102, both sent, became the central office's 102 and 101: each
+// server order replaces the copy that holds the other's number, both at once.
+TEST_F(ExternalUpdateTest, OrdersWhoseNumbersTheCentralOfficeSwappedComeBackEachAsItsOwn)
+{
+    FbConnection &main = dm->DalmorQuib;
+    for (const int pedido : {101, 102})
+        insertInto(main, QStringLiteral("CAPPED"),
+                   {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"CODIGOCLIENTE", kOrdersClient},
+                    {"CODIGOVENDEDOR", 3}, {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}});
+    central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 203 - PEDIDO where PEDIDO in (101, 102)"));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    EXPECT_EQ(update(QStringLiteral("3"), false), closingOf(2, 0, 0, 0));
+    EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO || ':' || PEDIDOVENDEDOR) from (select PEDIDO, PEDIDOVENDEDOR "
+                                         "from CAPPED where PEDIDO in (101, 102) order by PEDIDO)"))
+                  .toString(),
+              QStringLiteral("101:102,102:101"));
+    EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 101")).toInt(), 2);
+}
+
 TEST_F(ExternalUpdateTest, UnsentOrdersStayOnTheirOwnClientsPersonOrTheRunStopsBeforeAnyChange)
 {
     FbConnection &main = dm->DalmorQuib;
@@ -785,7 +848,63 @@ TEST_F(ExternalUpdateTest, AClientLentToAnotherSalesPersonAndGivenBackStaysOneCl
     for (const Database database : databases)
         EXPECT_EQ(testing::clientCodeRows(*dm, database, kLent), before[database]);
     EXPECT_EQ(count(main, QStringLiteral("CLILOC")), 0) << "none of them was made here";
+    EXPECT_EQ(count(main, QStringLiteral("CLIAUSCEN")), 0) << "back at the server, its mark of a client kept went";
     EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+}
+
+// A client made here before clients were marked, without a CPF or CNPJ and so unmarked (as every
+// client of an older database is), that the server lacks: a pull keeps it for its history. The
+// central office then registers another person, without a number either, under its code: the next
+// pull does not take the client for her, the server having lacked the code while the client was
+// here; it moves the client whole to a free code, once asked, naming both, and nothing of its
+// history joins the other person. A rename at the central office of a client it always listed
+// stays the same client (AClientWithoutATaxNumberRenamedAtTheCentralOfficeStaysTheSameClient).
+TEST_F(ExternalUpdateTest, AnUnmarkedClientWithoutANumberKeptByAPullIsNeverTakenForAnotherPersonAtItsCode)
+{
+    FbConnection &main = dm->DalmorQuib;
+    insertInto(main, QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "CLIENTE SUMIDO"}});
+    testing::addClientCodeRows(*dm, 30, 470, QDate(2023, 8, 1));
+    ASSERT_EQ(count(main, QStringLiteral("CLILOC")), 0);
+    const std::vector<Database> databases{Database::Main, Database::MasterData};
+    std::map<Database, QMap<QString, QStringList>> before;
+    for (const Database database : databases)
+        before[database] = testing::clientCodeRows(*dm, database, 30);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    update();
+    ASSERT_EQ(counts.clientsKept.size(), 1);
+    EXPECT_TRUE(counts.clientsKept.front().startsWith(QStringLiteral("CLIENTE 30 - CLIENTE SUMIDO: PEDIDO(S) 470; ")))
+        << counts.clientsKept.front().toStdString();
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 30), before[database]);
+
+    central.stop();
+    central.insert(QStringLiteral("CLIENTE"),
+                   completeRow(QStringLiteral("CLIENTE"), {{"CODIGO", 30}, {"NOME", "OUTRA PESSOA TRINTA"}, {"CODVEN", 3}}));
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    questions.clear();
+    const std::vector<ClientMove> moves{{30, QStringLiteral("CLIENTE SUMIDO"), {470}, ClientMove::Kind::ToFreeCode, 31,
+                                         false, QStringLiteral("OUTRA PESSOA TRINTA")}};
+    EXPECT_EQ(update(), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + clientMovesNotes(moves).join(QLatin1Char('\n')));
+    EXPECT_EQ(questions, QStringList{clientMovesQuestion(moves)});
+    for (const Database database : databases) {
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 31), before[database]);
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 30), (QMap<QString, QStringList>()))
+            << "nothing of CLIENTE SUMIDO is the other person's";
+    }
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 30")).toString(),
+              QStringLiteral("OUTRA PESSOA TRINTA"));
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 31")).toString(), QStringLiteral("CLIENTE SUMIDO"));
+    EXPECT_EQ(codesWithoutClient(*dm), QSet<int>());
+
+    // The next pull asks nothing and moves nothing more: the client stays this computer's own.
+    questions.clear();
+    update();
+    EXPECT_EQ(questions, QStringList());
+    for (const Database database : databases)
+        EXPECT_EQ(testing::clientCodeRows(*dm, database, 31), before[database]);
+    EXPECT_EQ(value(main, QStringLiteral("select NOME from CLIENTE where CODIGO = 30")).toString(),
+              QStringLiteral("OUTRA PESSOA TRINTA"));
 }
 
 // A client the server lacks that holds nothing but a remark or a segment holds its history all
@@ -1009,9 +1128,11 @@ TEST_F(ExternalUpdateTest, AMoveWhoseCommitIsCutShortSaysOnlyWhenTheRestIsWritte
 
 TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCounted)
 {
-    // A local order of the server's number outside the period: the server's copy cannot go in.
+    // An order of this computer of the server's number outside the period, another order: it
+    // stays, and the server's goes under the first number free after every order here.
     insertInto(dm->DalmorQuib, QStringLiteral("CAPPED"),
                {{"PEDIDO", 103}, {"DATAPEDIDO", QDate(2024, 5, 1)}, {"CODIGOCLIENTE", kOrdersClient}});
+    testing::allowOrderTypedByItsTotal(local.folder(), 501);
     // An item left without its order holds the key of one of order 102's two items, of 6 pieces each.
     insertInto(dm->DalmorQuib, QStringLiteral("IMPPED"), {{"PEDIDO", 102}, {"ITEM", 7}, {"SEQ", 1}, {"COR", "ROSA"}});
     testing::allowOrderHeaderGone(local.folder(), 102);
@@ -1023,9 +1144,11 @@ TEST_F(ExternalUpdateTest, AllSalesPeopleForZeroAndAnOrderTheDatabaseRefusesIsCo
     calculateCentral102();
     ASSERT_TRUE(start()) << central.startError().toStdString();
     EXPECT_EQ(update(QStringLiteral("0")),
-              closingOf(1, 2, 1, 0,
-                      {passedOverForItems(102), QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave"),
-                       QStringLiteral("PEDIDO 103: já existe neste computador um pedido com este número")}));
+              closingOf(2, 1, 1, 0,
+                        {passedOverForItems(102), QStringLiteral("PEDIDO 102, ITEM 1: já existe neste computador um item com esta chave")})
+                  + QStringLiteral("\nPEDIDO 103 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO 501: O NÚMERO 103 É DO PEDIDO 103 "
+                                   "DESTE COMPUTADOR, AINDA NÃO ENVIADO PARA A CENTRAL"));
+    EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select NUMEROCENTRAL from PEDCENNUM where PEDIDO = 501")).toInt(), 103);
     EXPECT_EQ(value(dm->DalmorQuib, QStringLiteral("select list(ITEM) from (select ITEM from IMPPED where PEDIDO = 102 order by ITEM)"))
                   .toString(),
               QStringLiteral("7"))

@@ -184,6 +184,29 @@ TEST_P(ExcelizeLotsImportTest, LotQuantitiesFromFormulasKeptAsTextsAreTheNumbers
               (std::vector<QStringList>{{"L-100", "2.125", "SAN-01"}}));
 }
 
+// Prices from formulas the reader works out and finds as kept (make_formula_workbooks.sh):
+// excelize's from another sheet's cell, IF and IFERROR around ROUND, and =C2 of the cost, kept
+// as the text "12.125"; LibreOffice's price list, as LibreOffice saved it, as excelize saved it
+// again and as gnumeric then saved that as .xls, its STRING record "12.125" for
+// ROUND(11.0227*1.1;3): stored at 12,125 as the formulas make it, never 12125.
+class FormulaPricesImportTest : public WorkbookImportTest {};
+
+TEST_P(FormulaPricesImportTest, PricesFromFormulasAreStoredAsTheFormulasMakeThem)
+{
+    Statement(dm->DalmorQuibTransFB, QStringLiteral("insert into REPRES (CODIGO, NOME) values (7, 'FABRICA SETE')")).exec();
+    SpreadsheetColumnMap columns = productColumnMap(*dm, 7);
+    map(columns, {{1, 1}, {3, 2}, {8, 4}}); // code A, description B, price D
+    ProductSheetImport import(*dm, grid, {7, 0, QString(), false});
+    EXPECT_TRUE(controls.runFrom(2, import));
+    std::vector<QStringList> stored{{"SAN-01", "12.125"}};
+    if (GetParam().startsWith(QLatin1String("precos_libreoffice")))
+        stored.push_back({"CIN-03", "1234.5"});
+    EXPECT_EQ(controls.listed(), QStringList{productRunCountLine(2, int(stored.size()) + 1, int(stored.size()), 0, 0)});
+    EXPECT_EQ(rows(dm->DalmorQuibTransFB,
+                   QStringLiteral("select COD_DA_FABRICA, PRECO_VENDA from PRODUTO order by SEQ_USUARIO")),
+              stored);
+}
+
 std::string testName(const ::testing::TestParamInfo<QString> &info)
 {
     return QFileInfo(info.param).completeBaseName().remove(QLatin1Char('_')).toStdString()
@@ -195,6 +218,16 @@ INSTANTIATE_TEST_SUITE_P(Workbooks, SavedWorkbooksImportTest, ::testing::ValuesI
 INSTANTIATE_TEST_SUITE_P(Workbooks, FormatWorkbooksImportTest, ::testing::ValuesIn(formatWorkbookNames()), testName);
 
 INSTANTIATE_TEST_SUITE_P(Workbooks, ExcelizePricesImportTest, ::testing::Values(QStringLiteral("precos_excelize.xlsx")),
+                         testName);
+
+INSTANTIATE_TEST_SUITE_P(Workbooks, FormulaPricesImportTest,
+                         ::testing::Values(QStringLiteral("precos_outra_aba_excelize.xlsx"),
+                                           QStringLiteral("precos_se_excelize.xlsx"),
+                                           QStringLiteral("precos_seerro_excelize.xlsx"),
+                                           QStringLiteral("formula_copia_numero_excelize.xlsx"),
+                                           QStringLiteral("precos_libreoffice.xlsx"),
+                                           QStringLiteral("precos_libreoffice_excelize.xlsx"),
+                                           QStringLiteral("precos_libreoffice_excelize_gnumeric.xls")),
                          testName);
 
 INSTANTIATE_TEST_SUITE_P(Workbooks, ExcelizeLotsImportTest, ::testing::Values(QStringLiteral("lotes_excelize.xlsx")),

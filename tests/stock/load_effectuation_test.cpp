@@ -99,6 +99,9 @@ public:
 
 const QString kItens = QStringLiteral("select ITEM, QTDTOTAL, PRECOUNITARIO, PRECOTOTAL, DES, VALLIQCOMIMP "
                                       "from IMPPED where PEDIDO = %1 order by ITEM");
+const QString kLinhas = QStringLiteral("select ITEM, QTDTOTAL, PRECOUNITARIO, PRECOTOTAL, VALLIQCOMIMP "
+                                       "from IMPPED where PEDIDO = %1 order by ITEM");
+const QString kDescontos = QStringLiteral("select DES from IMPPED where PEDIDO = %1 order by ITEM");
 
 QString flags15(char c)
 {
@@ -143,11 +146,22 @@ TEST_F(RecalculoAposCarga, HeaderTotalsFollowTheItemsAndCascades)
         SCOPED_TRACE(caso.nome);
         ++numero;
         pedido(numero, caso);
-        const QStringList itensAntes = mainRows(kItens.arg(numero));
+        const QStringList linhasAntes = mainRows(kLinhas.arg(numero));
         RecalculoPedidoCarga(dm()).RecalculaPedido(numero);
         EXPECT_EQ(totais(numero), QString::fromUtf8(caso.capped));
-        EXPECT_EQ(mainRows(kItens.arg(numero)), itensAntes)
-            << "the items are not touched";
+        // Calculated as the order window calculates them, the lines come out as they were
+        // stored, and each item's discount text is its own cascade, a 0 included.
+        EXPECT_EQ(mainRows(kLinhas.arg(numero)), linhasAntes);
+        QStringList descontos;
+        for (const ItemPreco &item : caso.itens) {
+            QString texto;
+            for (const auto &[itemDoDesconto, percentual] : caso.permul) {
+                if (itemDoDesconto == &item - caso.itens.data() + 1)
+                    texto += QString::number(percentual) + QStringLiteral("% ");
+            }
+            descontos << texto;
+        }
+        EXPECT_EQ(mainRows(kDescontos.arg(numero)), descontos);
         // A manufacturer without switches gets its row of all off; the others' stay as they are.
         if (caso.fornecedor == 8)
             switches << QStringLiteral("8/") + flags15('0');

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 
 namespace repquib {
 namespace {
@@ -129,6 +130,68 @@ TEST(MessageWindow, ALongNoticeGrowsTheWindowAndScrollsWhatStillDoesNotFit)
     scroll->setValue(scroll->maximum());
     EXPECT_GT(many.window->Timer1()->remainingTime(), before) << "reading keeps it open";
     EXPECT_TRUE(many.window->isVisible());
+}
+
+// Swallows the activations of a window, as a desktop without a window manager, or one that keeps
+// another program's window active, never gives them.
+struct NoActivation : QObject {
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate)
+            ++swallowed;
+        return event->type() == QEvent::WindowActivate;
+    }
+    int swallowed = 0;
+};
+
+// A notice of n lines stays n x 2500 + 3800 ms counted from when it shows, whether its window is
+// ever activated or not; the activation the show stands for does not lengthen it again.
+TEST(MessageWindow, ANoticeIsTimedFromItsShowWithOrWithoutAnActivation)
+{
+    const QString nine = QStringList(9, QStringLiteral("PEDIDO 12 ENVIADO")).join(QLatin1Char('\n'));
+    for (const bool activated : {false, true}) {
+        SCOPED_TRACE(activated ? "activated" : "never activated");
+        const std::unique_ptr<TRepMenFor> w(new TRepMenFor);
+        NoActivation swallow;
+        if (!activated)
+            w->installEventFilter(&swallow);
+        w->CorpoMensagem()->setPlainText(nine);
+        EXPECT_FALSE(w->Timer1()->isActive()) << "nothing counts before the show";
+        w->show();
+        EXPECT_TRUE(w->Timer1()->isActive());
+        EXPECT_EQ(w->Timer1()->interval(), 9 * 2500 + 3800);
+        EXPECT_GT(w->Timer1()->remainingTime(), 9 * 2500 + 3800 - 1000) << "counted from the show";
+        ASSERT_TRUE(QTest::qWaitForWindowActive(w.get()));
+        if (!activated) {
+            EXPECT_GT(swallow.swallowed, 0) << "the window never saw its activation";
+        }
+        EXPECT_EQ(w->Timer1()->interval(), 9 * 2500 + 3800) << "the show's activation counted once";
+        EXPECT_FALSE(w->fader()->fadeOutRunning());
+        w->Timer1Timer(); // the display time runs out
+        EXPECT_TRUE(w->fader()->fadeOutRunning());
+    }
+}
+
+// A notice carrying the only word of something the user must not miss stays until the user
+// closes it: no display time runs, a re-activation starts none, and its end would change nothing.
+TEST(MessageWindow, ANoticeThatStaysUntilClosedGoesOnlyWhenTheUserClosesIt)
+{
+    bool timing = true;
+    bool fadingByTime = true;
+    OnNextNotice user([&] {
+        TRepMenFor *w = RepMenFor;
+        ASSERT_NE(w, nullptr);
+        ASSERT_EQ(w->stay(), NoticeStay::UntilClosed);
+        w->FormActivate();
+        w->Timer1Timer();
+        timing = w->Timer1()->isActive();
+        fadingByTime = w->fader()->fadeOutRunning();
+        clickAsUser(w->Image2());
+    });
+    MostraMensagem(QStringLiteral("CLIENTE 3 - ????\nCARACTERES TROCADOS POR ?"), NoticeStay::UntilClosed);
+    EXPECT_FALSE(timing);
+    EXPECT_FALSE(fadingByTime);
+    EXPECT_EQ(RepMenFor, nullptr) << "closed by the click";
 }
 
 TEST(MessageWindow, ReactivationAppliesTheRuleAgainAndRestartsTheCount)

@@ -60,15 +60,17 @@ TRepMenFor::TRepMenFor(QWidget *parent)
     m_ui->CorpoMensagem->viewport()->installEventFilter(this);
     m_ui->Image2->installEventFilter(this);
     // Reading a long notice keeps it open.
-    connect(m_ui->CorpoMensagem->verticalScrollBar(), &QScrollBar::valueChanged, m_timer1, [this] { m_timer1->start(); });
+    connect(m_ui->CorpoMensagem->verticalScrollBar(), &QScrollBar::valueChanged, m_timer1, [this] {
+        if (m_timer1->isActive())
+            m_timer1->start();
+    });
 
     m_fader->setOpacity(initialOpacity);
 
     m_timer1->setObjectName(QStringLiteral("Timer1"));
     m_timer1->setTimerType(Qt::PreciseTimer);
     m_timer1->setInterval(messageDisplayTime);
-    connect(m_timer1, &QTimer::timeout, this, &TRepMenFor::FechaTela);
-    m_timer1->start();
+    connect(m_timer1, &QTimer::timeout, this, &TRepMenFor::Timer1Timer);
 }
 
 TRepMenFor::~TRepMenFor()
@@ -158,17 +160,37 @@ void TRepMenFor::showEvent(QShowEvent *event)
     QTextEdit *text = m_ui->CorpoMensagem;
     text->move((width() - text->width()) / 2, (height() - text->height()) / 2);
     centreOnScreen();
+    ArredondaPainel(this);
+    // Counted from now: an activation may come late, or never (no window manager, another
+    // program's window kept active), and the notice must still stay its time.
+    m_activatedSinceShown = false;
+    m_timer1->setInterval(messageDisplayTime);
+    if (m_stay == NoticeStay::Timed)
+        m_timer1->start(displayTimeFromLines());
     QDialog::showEvent(event);
+}
+
+int TRepMenFor::displayTimeFromLines() const
+{
+    const int lines = displayedLineCount(*m_ui->CorpoMensagem->document());
+    return displayTimeAfterActivation(lines, m_timer1->interval());
 }
 
 void TRepMenFor::FormActivate()
 {
     ArredondaPainel(this);
     ArredondaPainel(m_ui->CorpoMensagem);
-    const int lines = displayedLineCount(*m_ui->CorpoMensagem->document());
-    const int time = displayTimeAfterActivation(lines, m_timer1->interval());
+    if (m_stay != NoticeStay::Timed)
+        return;
+    const int time = displayTimeFromLines();
     if (time != m_timer1->interval())
         m_timer1->start(time);
+}
+
+void TRepMenFor::Timer1Timer()
+{
+    if (m_stay == NoticeStay::Timed)
+        FechaTela();
 }
 
 void TRepMenFor::FechaTela()
@@ -187,8 +209,12 @@ bool TRepMenFor::takeTyping(const QKeyEvent *event)
 
 bool TRepMenFor::event(QEvent *event)
 {
-    if (event->type() == QEvent::WindowActivate)
-        FormActivate();
+    if (event->type() == QEvent::WindowActivate) {
+        // The first activation is the show's, whose display time is set already.
+        if (m_activatedSinceShown)
+            FormActivate();
+        m_activatedSinceShown = true;
+    }
     // While it fades out the window is disabled and its text lets go of the keyboard: the keys
     // come to the window itself.
     if (event->type() == QEvent::KeyPress && takeTyping(static_cast<QKeyEvent *>(event))) {
@@ -243,12 +269,9 @@ void TRepMenFor::keyPressEvent(QKeyEvent *event)
     QDialog::keyPressEvent(event);
 }
 
-void MostraMensagem(const QString &text)
-{
-    MostraMensagem(0, text);
-}
+namespace {
 
-void MostraMensagem(int grande, const QString &text)
+void showNotice(int grande, const QString &text, NoticeStay stay)
 {
     const NoticeStart start = noticeComingUp();
     // Over the window it was shown for, so that the modal windows under it never block it; the
@@ -257,6 +280,7 @@ void MostraMensagem(int grande, const QString &text)
     RepMenFor = window;
     if (grande == 1)
         window->useLargeText();
+    window->setStay(stay);
     window->CorpoMensagem()->setPlainText(text);
     HeldInput held;
     NoticeInputGuard guard(window, window->CorpoMensagem());
@@ -273,6 +297,23 @@ void MostraMensagem(int grande, const QString &text)
         loop.exec(QEventLoop::DialogExec);
     delete window.data(); // freed as it closes, before the caller goes on
     giveBackTyping(start, held);
+}
+
+} // namespace
+
+void MostraMensagem(const QString &text)
+{
+    showNotice(0, text, NoticeStay::Timed);
+}
+
+void MostraMensagem(int grande, const QString &text)
+{
+    showNotice(grande, text, NoticeStay::Timed);
+}
+
+void MostraMensagem(const QString &text, NoticeStay stay)
+{
+    showNotice(0, text, stay);
 }
 
 } // namespace repquib

@@ -1,4 +1,4 @@
-#include "data/windows1252.h"
+#include "platform/windows1252.h"
 
 #include <QList>
 #include <QStringView>
@@ -59,13 +59,21 @@ QString fromWindows1252(QByteArrayView bytes)
 
 QByteArray toWindows1252(const QString &text)
 {
+    const QString composed = text.normalized(QString::NormalizationForm_C);
     QByteArray bytes;
-    bytes.reserve(text.size());
-    for (const char32_t c : QStringView(text).toUcs4()) {
+    bytes.reserve(composed.size());
+    // By whole characters: a pair of surrogates is one character, and a lone half of one is none
+    // the code page has.
+    for (const char32_t c : QStringView(composed).toUcs4()) {
         const int byte = windows1252Byte(c);
         bytes += byte < 0 ? '?' : static_cast<char>(byte);
     }
     return bytes;
+}
+
+QString throughWindows1252(const QString &text)
+{
+    return fromWindows1252(toWindows1252(text));
 }
 
 } // namespace repquib

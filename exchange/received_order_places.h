@@ -1,0 +1,117 @@
+#pragma once
+
+#include "exchange/orders_from_central.h"
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+namespace repquib {
+
+class FbConnection;
+
+// A received order of an update (an update file's, the server's) as it is told apart from the
+// orders this computer holds: the central office's number, the number the computer that took it
+// gave it (PEDIDOVENDEDOR, which the central office keeps; 0 for an order the central office took
+// itself), its sales person, client, manufacturer and date, and its rows, read only when an order
+// of this computer of its number has to be compared with them.
+struct ArrivingOrder {
+    int pedido = 0;
+    int senderNumber = 0;
+    int salesPerson = 0;
+    int client = 0;
+    int manufacturer = 0;
+    QDate date;
+    std::function<CentralOrderRows()> rows;
+};
+
+// Where the orders of an update go among the orders of this computer. Orders are matched by what
+// identifies them, not by their number alone: a received order is this computer's copy of it
+//  - when it is this computer's own order that the central office received (its number is the
+//    received order's sender's number, of the same sales person);
+//  - when it is the central office's order of its number received before, or made an order of
+//    this computer here (by the central office's number it was stored or made local under);
+//  - when it is an unmarked order of its number holding the central office's rows, or, not sent
+//    yet, its client, manufacturer, sales person and date (the central office's own, received
+//    before its orders were marked, changed here since: the user is asked about it).
+// A copy is replaced by its received order; any other order of this computer stays unless it is
+// the central office's order of the update's period. So an order sent to the central office is
+// never deleted before its central copy is stored; nor, unasked, one not sent yet. A received
+// order whose number an order of this computer that stays holds is stored under another number:
+// the one its copy had, when the copy was stored so before and it is free, or the first number
+// after every order here, in the update and reserved here. Only reads.
+class ReceivedOrderPlaces {
+public:
+    // `period`: the local orders dated in the update's period. `highestReserved`: the highest
+    // number the order windows reserved here (CONTPED). Throws DbError.
+    ReceivedOrderPlaces(FbConnection &main, std::vector<ArrivingOrder> arriving, const QSet<int> &period,
+                        int highestReserved);
+
+    // This computer's orders not sent to the central office yet (unsentLocalOrders) that the update
+    // would replace or delete, for the user to keep or give up: the copies of received orders but
+    // those holding the central office's rows (replaced unasked), and the period's with no
+    // received order of their own. In number order.
+    QList<int> unsentGoing() const;
+    // Decides, with the orders the user keeps.
+    void keep(const QSet<int> &kept);
+
+    // The local orders deleted: copies replaced and the period's orders that go.
+    const QSet<int> &deleted() const { return m_deleted; }
+    // The number the received order (by its place among those given) is stored under; 0 when it
+    // is left out, its copy here being an unsent order the user kept.
+    int storedNumber(std::size_t index) const { return m_places[index].number; }
+    // The local order the received order replaces; 0 for none.
+    int copyOf(std::size_t index) const { return m_places[index].copy; }
+    // What the user is told: each received order stored under another number than the central
+    // office's, and each order sent from here that stays, the update not bringing it back.
+    QStringList notes() const;
+    // The received orders (by place) in an order to store them one by one, each replacing its copy
+    // as it is stored: one whose number the copy of another holds comes after that other, so that
+    // a copy goes only with its own order stored; orders that hold each other's numbers are
+    // stored together, as one group. Left-out orders are not among them.
+    std::vector<std::vector<std::size_t>> storingGroups() const;
+
+private:
+    struct Held {
+        int pedido = 0;
+        int senderNumber = 0;
+        int salesPerson = 0;
+        int client = 0;
+        int manufacturer = 0;
+        QDate date;
+        bool sent = false;
+        bool fromCentral = false;
+        bool madeLocal = false;
+        int centralNumber = 0; // the central office's number of its order; 0 for one taken here
+
+        bool takenHere() const { return !fromCentral && !madeLocal && senderNumber == 0; }
+        bool unsent() const { return !fromCentral && senderNumber == 0 && !sent; }
+    };
+    enum class Match { None, Unasked, Asked };
+    struct Place {
+        int copy = 0;
+        Match match = Match::None;
+        int number = 0;
+    };
+
+    void findCopies(FbConnection &main);
+    int nextFree(const QSet<int> &taken);
+    QString holderWords(const Held &holder) const;
+
+    std::vector<ArrivingOrder> m_arriving;
+    QHash<int, Held> m_held;
+    QSet<int> m_period;
+    std::vector<Place> m_places;
+    QSet<int> m_claimed;
+    QSet<int> m_deleted;
+    QList<int> m_keptSent;
+    int m_highest = 0;
+};
+
+} // namespace repquib

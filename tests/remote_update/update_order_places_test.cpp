@@ -1,0 +1,225 @@
+// Where the central office's orders go on a sales person's laptop that holds orders of its own
+// under the same numbers: what the laptop sent comes back with its figures, what it keeps stays,
+// at this update and at the next.
+#include "data/dmtab.h"
+#include "data/statement.h"
+#include "exchange/orders_from_central.h"
+#include "orders/central_order_mark.h"
+#include "tests/remote_update/two_installations.h"
+
+#include <gtest/gtest.h>
+
+namespace repquib::testing {
+
+namespace {
+
+QString listOf(TDMTab &dm, const QString &select)
+{
+    return scalar(dm.DalmorQuib, QStringLiteral("select list(N) from (%1)").arg(select)).toString();
+}
+
+// The laptop's orders, by number.
+QString laptopOrders(TDMTab &dm)
+{
+    return listOf(dm, QStringLiteral("select PEDIDO as N from CAPPED order by 1"));
+}
+
+// The laptop's order that the central office sent back as its copy of the laptop's order
+// `sent`; 0 when there is none, -1 when there are several.
+int copyOfSent(TDMTab &dm, int sent)
+{
+    Statement copies(dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?"));
+    copies.exec({sent});
+    int found = 0;
+    while (copies.next())
+        found = found == 0 ? copies.value(0).toInt() : -1;
+    return found;
+}
+
+bool no(const QString &)
+{
+    return false;
+}
+
+// Three orders of the laptop of different sizes: 1 000,00; 2 000,00; 3 000,00.
+QList<int> takeThreeOrders(TwoInstallations &two, const ChaveProduto &stocked)
+{
+    QList<int> taken;
+    for (int tens : {1, 2, 3}) {
+        RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                 RealisticInstallation::cashCondition());
+        order.items[0].product = stocked;
+        order.items[0].quantity = 10 * tens;
+        taken << two.laptopTakes(order);
+    }
+    return taken;
+}
+
+// The stock the laptop holds of a product.
+double stockOf(TDMTab &dm, const ChaveProduto &product)
+{
+    return scalar(dm.DalmorQuibTransFB,
+                  QStringLiteral("select coalesce(ESTOQUE, 0) from PRODUTO where COD_LINHA = %1 and COD_CLASSE = %2 "
+                                 "and SEQ_USUARIO = %3")
+                      .arg(product.linha)
+                      .arg(product.classe)
+                      .arg(product.seq))
+        .toDouble();
+}
+
+// What the laptop's movements took of a product.
+double movedOut(TDMTab &dm, const ChaveProduto &product)
+{
+    return scalar(dm.DalmorQuib, QStringLiteral("select coalesce(sum(QTDSAIDA), 0) from MOVESTS where CODLINHA = %1 and "
+                                                "CODCLASSE = %2 and SEQUSUARIO = %3")
+                                     .arg(product.linha)
+                                     .arg(product.classe)
+                                     .arg(product.seq))
+        .toDouble();
+}
+
+} // namespace
+
+// The laptop keeps its unsent order 1 ("Não" to replacing it); its orders 2 and 3 went to the
+// central office, which stored them as its 1 and 2. The central office's 1 takes a free number:
+// every order the laptop sent is there again with its figures, and the kept one too, at this
+// update and the next; once the kept order is sent as well, each takes the central office's own
+// number. The stock the replaced orders took comes back: the laptop's stock is what its own
+// movements make it.
+TEST(UpdateOrderPlaces, EveryOrderSentComesBackWithItsFiguresAndTheKeptOneStays)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    const ChaveProduto stocked = two.laptopData().addProduct(RealisticInstallation::kSharingCode,
+                                                             QStringLiteral("MOCASSIM-COURO-1020"),
+                                                             QStringLiteral("MOCASSIM DE COURO LEGITIMO"),
+                                                             QStringLiteral("100,00"), QStringLiteral("100"));
+    const QList<int> taken = takeThreeOrders(two, stocked);
+    ASSERT_EQ(taken, (QList<int>{1, 2, 3}));
+    EXPECT_EQ(stockOf(laptop, stocked), 40);
+    QHash<int, QString> figures;
+    for (int pedido : taken)
+        figures.insert(pedido, orderFigures(laptop, pedido));
+    ASSERT_EQ(two.send({2, 3}), (QList<int>{2, 3}));
+    ASSERT_EQ(two.receive(), (QList<int>{1, 2}));
+    ASSERT_EQ(listOf(two.central(), QStringLiteral("select PEDIDOVENDEDOR as N from CAPPED order by PEDIDO")),
+              QStringLiteral("2,3"));
+
+    for (const char *round : {"first update", "next update"}) {
+        SCOPED_TRACE(round);
+        const UpdateImportResult result = two.update(no);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(two.questions.size(), 1) << two.questions.join('\n').toStdString();
+        EXPECT_TRUE(result.dropped.isEmpty()) << result.dropped.join('\n').toStdString();
+        EXPECT_EQ(result.placed,
+                  QStringList{QStringLiteral("PEDIDO 1 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO 4: O NÚMERO 1 É DO "
+                                             "PEDIDO 1 DESTE COMPUTADOR, AINDA NÃO ENVIADO PARA A CENTRAL")});
+        EXPECT_EQ(laptopOrders(laptop), QStringLiteral("1,2,4"));
+        EXPECT_EQ(orderFigures(laptop, 1), figures.value(1)) << "the kept one";
+        EXPECT_EQ(unsentLocalOrders(laptop.DalmorQuib), QList<int>{1});
+        for (int sent : {2, 3}) {
+            const int copy = copyOfSent(laptop, sent);
+            ASSERT_GT(copy, 0) << sent;
+            EXPECT_EQ(orderFigures(laptop, copy), figures.value(sent)) << sent;
+        }
+        EXPECT_EQ(copyOfSent(laptop, 2), 4) << "the central office's 1";
+        EXPECT_EQ(stockOf(laptop, stocked), 100 - movedOut(laptop, stocked));
+        EXPECT_EQ(stockOf(laptop, stocked), 90) << "only the kept order's movement is left";
+    }
+
+    ASSERT_EQ(two.send({1}), QList<int>{1});
+    ASSERT_EQ(two.receive(), QList<int>{3});
+    const UpdateImportResult result = two.update(no);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(two.questions.isEmpty()) << two.questions.join('\n').toStdString();
+    EXPECT_TRUE(result.placed.isEmpty()) << result.placed.join('\n').toStdString();
+    EXPECT_EQ(laptopOrders(laptop), QStringLiteral("1,2,3"));
+    EXPECT_EQ(listOf(laptop, QStringLiteral("select PEDIDOVENDEDOR as N from CAPPED order by PEDIDO")), QStringLiteral("2,3,1"));
+    for (int sent : {1, 2, 3})
+        EXPECT_EQ(orderFigures(laptop, copyOfSent(laptop, sent)), figures.value(sent)) << sent;
+    EXPECT_TRUE(unsentLocalOrders(laptop.DalmorQuib).isEmpty());
+    EXPECT_EQ(stockOf(laptop, stocked), 100);
+    EXPECT_EQ(movedOut(laptop, stocked), 0);
+}
+
+// The laptop's order 1 went to the central office, which has not taken it yet; the central office
+// took its own orders 1 and 2 meanwhile. The update leaves the laptop's 1 as it is, named, and
+// stores the central office's 1 under a free number; once the central office has taken the
+// laptop's order, the next update brings each order under the central office's own number.
+TEST(UpdateOrderPlaces, ASentOrderTheCentralOfficeHasNotTakenYetStaysUntilItComesBack)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    for (int i = 0; i < 2; ++i)
+        two.centralData().addOrder(two.centralData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                      RealisticInstallation::termCondition()));
+    RealisticOrder own = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+    own.items[0].quantity = 7;
+    ASSERT_EQ(two.laptopTakes(own), 1);
+    const QString ownFigures = orderFigures(laptop, 1);
+    ASSERT_EQ(two.send({1}), QList<int>{1});
+
+    const UpdateImportResult first = two.update(no);
+    ASSERT_TRUE(first.ok) << first.error.toStdString();
+    EXPECT_TRUE(two.questions.isEmpty()) << two.questions.join('\n').toStdString();
+    EXPECT_EQ(first.placed,
+              (QStringList{QStringLiteral("PEDIDO 1 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO 3: O NÚMERO 1 É DO PEDIDO 1 "
+                                          "DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, QUE A ATUALIZAÇÃO AINDA NÃO TRAZ DE VOLTA"),
+                           QStringLiteral("PEDIDO 1 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: A ATUALIZAÇÃO "
+                                          "AINDA NÃO O TRAZ DE VOLTA")}));
+    EXPECT_EQ(laptopOrders(laptop), QStringLiteral("1,2,3"));
+    EXPECT_EQ(orderFigures(laptop, 1), ownFigures);
+    EXPECT_EQ(orderFigures(laptop, 3), orderFigures(two.central(), 1));
+    EXPECT_EQ(orderFigures(laptop, 2), orderFigures(two.central(), 2));
+
+    ASSERT_EQ(two.receive(), QList<int>{3});
+    const UpdateImportResult next = two.update(no);
+    ASSERT_TRUE(next.ok) << next.error.toStdString();
+    EXPECT_TRUE(next.placed.isEmpty()) << next.placed.join('\n').toStdString();
+    EXPECT_EQ(laptopOrders(laptop), QStringLiteral("1,2,3"));
+    for (int pedido : {1, 2, 3})
+        EXPECT_EQ(orderFigures(laptop, pedido), orderFigures(two.central(), pedido)) << pedido;
+    EXPECT_EQ(orderFigures(laptop, 3), ownFigures);
+    EXPECT_EQ(copyOfSent(laptop, 1), 3);
+}
+
+// The central office's 1, stored on the laptop as its 4 (the laptop's kept 1 holding the number),
+// made an order of the laptop and sent back, goes under the central office's number 1, by which
+// the central office finds its own order: no second copy there. Sent together with the laptop's
+// own 1, it waits for a send of its own.
+TEST(UpdateOrderPlaces, ACentralOrderStoredUnderAnotherNumberGoesBackUnderTheCentralOfficesNumber)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    const ChaveProduto stocked = two.laptopData().addProduct(RealisticInstallation::kSharingCode,
+                                                             QStringLiteral("MOCASSIM-COURO-1020"),
+                                                             QStringLiteral("MOCASSIM DE COURO LEGITIMO"),
+                                                             QStringLiteral("100,00"), QStringLiteral("100"));
+    takeThreeOrders(two, stocked);
+    ASSERT_EQ(two.send({2, 3}), (QList<int>{2, 3}));
+    ASSERT_EQ(two.receive(), (QList<int>{1, 2}));
+    ASSERT_TRUE(two.update(no).ok);
+    ASSERT_EQ(copyOfSent(laptop, 2), 4);
+    makeLocalOrder(laptop.DalmorQuib, 4);
+    ASSERT_EQ(centralNumberOf(laptop.DalmorQuib, 4), 1);
+
+    EXPECT_EQ(two.send({1, 4}), QList<int>{1});
+    ASSERT_EQ(two.lastSend.numberTaken.size(), 1);
+    EXPECT_EQ(two.lastSend.numberTaken[0].pedido, 4);
+    ASSERT_EQ(two.receive(), QList<int>{3});
+    EXPECT_EQ(two.send({4}), QList<int>{4});
+    EXPECT_EQ(two.receive(), QList<int>{1}) << "in the place of the central office's own 1";
+    EXPECT_EQ(listOf(two.central(), QStringLiteral("select PEDIDO as N from CAPPED order by 1")), QStringLiteral("1,2,3"));
+    EXPECT_EQ(listOf(two.central(), QStringLiteral("select PEDIDOVENDEDOR as N from CAPPED order by PEDIDO")),
+              QStringLiteral("2,3,1"));
+
+    const UpdateImportResult result = two.update(no);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_TRUE(result.placed.isEmpty()) << result.placed.join('\n').toStdString();
+    EXPECT_EQ(laptopOrders(laptop), QStringLiteral("1,2,3"));
+    for (int pedido : {1, 2, 3})
+        EXPECT_EQ(orderFigures(laptop, pedido), orderFigures(two.central(), pedido)) << pedido;
+}
+
+} // namespace repquib::testing
