@@ -43,6 +43,7 @@ public:
     explicit Ui(Installation &installation) : m_installation(installation) {}
 
     void MostraMensagem(const QString &text) override { notices << text; }
+    void MostraMensagemAteFechar(const QString &text) override { notices << text; }
     void showError(const QString &text) override { notices << QStringLiteral("ERRO: ") + text; }
     bool showLogin() override { return true; }
     void setClientNames(const ClientListNames &) override {}

@@ -6,7 +6,6 @@
 #include "data/statement.h"
 #include "orders/cascade_discount.h"
 #include "orders/posted_figures.h"
-#include "orders/sender_figures.h"
 #include "tests/walk/installation.h"
 
 #include <cmath>
@@ -89,7 +88,7 @@ namespace {
 const QString kOrderColumns = QStringLiteral(
     "select c.PEDIDO, c.OBSERVACAO, c.CODIGOCLIENTE, c.CODIGOFORNECEDOR, c.CODIGOVENDEDOR, c.PEDIDOVENDEDOR, c.BORDERO, "
     "c.DATAPEDIDO, c.VALORPEDIDO, c.TOTDES, c.TOTIPI, c.TOTSUBTRI, c.QTDTOTAL, "
-    "case when %1 then 1 else 0 end, case when %2 then 1 else 0 end from CAPPED c");
+    "case when %1 then 1 else 0 end from CAPPED c");
 
 StoredOrder orderOf(const Statement &row)
 {
@@ -106,13 +105,12 @@ StoredOrder orderOf(const Statement &row)
     for (int at = 0; at < 5; ++at)
         order.figures[static_cast<std::size_t>(at)] = tenThousandthsOf(row, 8 + at);
     order.posted = row.value(13).toInt() == 1;
-    order.keepsSenderFigures = row.value(14).toInt() == 1;
     return order;
 }
 
 QString orderSelect()
 {
-    return kOrderColumns.arg(hasPostingCondition(QStringLiteral("c")), keepsSenderFiguresCondition(QStringLiteral("c")));
+    return kOrderColumns.arg(hasPostingCondition(QStringLiteral("c")));
 }
 
 } // namespace

@@ -33,7 +33,6 @@ struct StoredOrder {
     // VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI, QTDTOTAL in ten-thousandths.
     std::array<qint64, 5> figures{};
     bool posted = false;
-    bool keepsSenderFigures = false;
 };
 
 // An item's line as stored, in ten-thousandths.

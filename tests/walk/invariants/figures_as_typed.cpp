@@ -75,8 +75,7 @@ void checkFiguresAsTyped(InvariantContext &context)
             if (order.posted && !typed->postedUnder.empty()) {
                 // Posted where its posting was typed, it came with it to the other computers.
                 switches = typed->postedUnder;
-            } else if (order.keepsSenderFigures)
-                switches.insert(switches.end(), typed->sentUnder.begin(), typed->sentUnder.end());
+            }
             const std::vector<StoredLine> lines = stored.lines(order.pedido);
             QString difference;
             for (const QString &flags : switches) {
