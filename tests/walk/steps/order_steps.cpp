@@ -12,6 +12,7 @@
 #include "tests/walk/world.h"
 
 #include <algorithm>
+#include <numeric>
 
 namespace repquib::testing::walk {
 
@@ -287,9 +288,15 @@ StepOutcome copyOrder(StepContext &context)
     copy.date = source.stored.date;
     copy.mustBeAt.insert(context.site());
     // The copy takes the source's items and cascades as stored; the discount in value on the
-    // whole order is left for the user to type again.
+    // whole order is left for the user to type again. It is a new order of what was ordered: an
+    // item with sizes counts them, whatever a load carried of the source's (the load belongs to
+    // the source's delivery).
     OrderVersion version = stored.typed(source.stored.pedido);
     version.valueDiscount = 0;
+    for (ItemVersion &item : version.items) {
+        if (!item.tipo.isEmpty())
+            item.typed.quantity = std::accumulate(item.sizes.begin(), item.sizes.end(), qint64(0));
+    }
     copy.versions.push_back(version);
     const QString sourceTag = source.order->tag;
     const OrderCopyResult result = OrderCopy(context.here.dm())
