@@ -75,14 +75,16 @@ void observeHeldTexts(World &world, Model &model)
 // What a finding is about, whichever rule tells it: "person 4" (a client's texts, on every
 // computer: a text a pending fault spoilt travels on), "order W0003" (an order, on every computer,
 // by its tag) with "C order 2" (by its number there, as the databases' check names it),
-// "C client 4", "B code BOTA-1".
+// "C client 4", "B code BOTA-1", "product 3 BOTA-1" (a manufacturer's product, on every computer:
+// the central office's master data carry it on).
 QStringList subjectsOf(const Finding &finding)
 {
     if (finding.person != 0)
         return {QStringLiteral("person %1").arg(finding.person)};
     static const QRegularExpression site(QStringLiteral("^([ABC]): "));
     static const QRegularExpression subject(QStringLiteral(
-        "(?:order (\\d+) \\((W\\d+)|order (W\\d+)|PEDIDO=(\\d+)|client (\\d+)|CODIGO=(\\d+)|code (\\S+?):?(?: |$))"));
+        "(?:order (\\d+) \\((W\\d+)|order (W\\d+)|PEDIDO=(\\d+)|client (\\d+)|CODIGO=(\\d+)|code (\\S+?):?(?: |$)"
+        "|manufacturer (\\d+)'s product (\\S+?):?(?: |$))"));
     const QRegularExpressionMatch at = site.match(finding.detail);
     const QRegularExpressionMatch what = subject.match(finding.detail);
     if (!at.hasMatch() || !what.hasMatch())
@@ -96,6 +98,8 @@ QStringList subjectsOf(const Finding &finding)
         return {prefix + QStringLiteral(" order ") + what.captured(4)};
     if (!what.captured(5).isEmpty() || !what.captured(6).isEmpty())
         return {prefix + QStringLiteral(" client ") + what.captured(5) + what.captured(6)};
+    if (!what.captured(8).isEmpty())
+        return {QStringLiteral("product %1 %2").arg(what.captured(8), what.captured(9))};
     return {prefix + QStringLiteral(" code ") + what.captured(7)};
 }
 

@@ -112,7 +112,7 @@ qint64 tenThousandthsOfText(QString text)
 // products: code, bar code, description, unit and price. The window lists the first
 // manufacturer; its list is built for any. The sheet shows prices in cents, and what the sheet
 // says is what the import stores; a field the map does not take (IPI, the sizes) an updated
-// product gets blank, as the import's rules have it.
+// product keeps as it held it, and a new one has none.
 StepOutcome importPriceList(StepContext &context)
 {
     const int manufacturer = context.random.uniform(kFirstManufacturer, kLastManufacturer);
@@ -149,8 +149,6 @@ StepOutcome importPriceList(StepContext &context)
         CatalogueEntry &entry = context.model.catalogue(context.site())[{manufacturer, grid.cell(row, codeColumn).trimmed()}];
         entry.description = grid.cell(row, descriptionColumn).trimmed();
         entry.price = tenThousandthsOfText(grid.cell(row, priceColumn));
-        entry.ipi = 0;
-        entry.sized = false;
     }
     see(context, QStringLiteral("the price list of manufacturer %1 imported back: %2 products updated, %3 new")
                      .arg(manufacturer)
