@@ -47,6 +47,16 @@ StepResult performStep(World &world, Model &model, const StepLine &line, const s
     } catch (const std::exception &error) {
         result.failure = QString::fromLocal8Bit(error.what());
     }
+    // A step that let the databases go to other processes ends when none of them holds one any
+    // longer: the invariants, and the next step, open them here.
+    if (kind->letsDatabasesGo && !result.failure) {
+        try {
+            for (const Site site : kSites)
+                world.awaitDatabasesFree(site);
+        } catch (const std::exception &error) {
+            result.failure = QString::fromLocal8Bit(error.what());
+        }
+    }
     answerQuestionsOutsideSteps();
     result.seen << notices.notices;
     for (const auto &[question, answer] : context.asked)

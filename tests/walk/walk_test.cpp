@@ -79,8 +79,12 @@ WalkRun walkSeed(quint64 seed, int steps)
 {
     const std::vector<StepLine> lines = drawWalk(seed, steps);
     const WalkRun run = runWalk(lines, pendingFaults());
-    std::printf("walk seed %llu: %d steps, %.1f s%s\n", static_cast<unsigned long long>(seed), run.stepsRun, run.seconds,
+    std::printf("walk seed %llu: %d steps, %.1f s, %lld pending faults met%s\n", static_cast<unsigned long long>(seed),
+                run.stepsRun, run.seconds, static_cast<long long>(run.pendingSeen.size()),
                 run.failure ? ", broke an invariant" : "");
+    // Each pending fault met names its finding and the branch its mend is awaited on.
+    for (const QString &pending : run.pendingSeen)
+        std::printf("  pending: %s\n", pending.toUtf8().constData());
     if (qEnvironmentVariableIsSet("REPQUIB_WALK_VERBOSE")) {
         std::printf("%s\n", failureReport(seed, lines, run).toUtf8().constData());
         std::printf("steps %.1f s\n", run.stepSeconds);
@@ -99,7 +103,8 @@ void PrintTo(const KeptWalk &walk, std::ostream *out)
     *out << walk.file.toStdString();
 }
 
-// The CI series: a fixed set of seeds, each a walk of its own.
+// The CI series: a fixed set of seeds, each a walk of its own (a test of its own, so that ctest
+// spreads them over the cores), walked with every kept walk within a few minutes on two cores.
 class WalkSeries : public ::testing::TestWithParam<quint64> {};
 
 TEST_P(WalkSeries, KeepsEveryInvariant)
@@ -107,7 +112,7 @@ TEST_P(WalkSeries, KeepsEveryInvariant)
     walkSeed(GetParam(), stepsPerWalk());
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, WalkSeries, ::testing::Values(1u, 2u, 3u, 4u, 5u, 6u));
+INSTANTIATE_TEST_SUITE_P(Seeds, WalkSeries, ::testing::Range<quint64>(1, 13));
 
 // Every kept walk, walked again: each once broke an invariant.
 class KeptWalks : public ::testing::TestWithParam<KeptWalk> {};

@@ -54,6 +54,9 @@ World::World() : m_root(std::in_place), m_rootPath(m_root->path()), m_now(QDate(
     if (!m_root->isValid())
         throw std::runtime_error("walk: no folder");
     const WorldTemplate &made = worldTemplate(sharedFtpServer().port());
+    // The servers start before any database here is open: a process started while one is open
+    // holds its lock for as long as it runs.
+    firebird();
     for (const Site site : kSites) {
         const QString home = QDir(m_rootPath).filePath(siteName(site));
         copyFolder(QDir(made.folder).filePath(siteName(site)), home);
@@ -118,23 +121,25 @@ LocalFirebirdServer &World::firebird()
 
 namespace repquib::testing::walk {
 
-void World::awaitMainDatabaseFree(Site site)
+void World::awaitDatabasesFree(Site site)
 {
     QDeadlineTimer patience(kPatienceMs);
-    for (;;) {
-        FbConnection probe(QStringLiteral("WalkProbe"));
-        const FirebirdCredentials credentials = firebirdCredentials();
-        probe.setCredentials(credentials.user, credentials.password);
-        probe.setDatabase(this->site(site).databaseFile(QStringLiteral("DALMORQUIB_FB.FDB")));
-        try {
-            probe.open();
-            probe.close();
-            return;
-        } catch (const DbError &error) {
-            if (patience.hasExpired())
-                throw std::runtime_error("walk: the server kept the database: " + error.message().toStdString());
+    for (const char *file : {"DALMORQUIB_FB.FDB", "DALMORQUIBTRANS_FB.FDB", "DALMORQUIBLOCAL_FB.FDB"}) {
+        for (;;) {
+            FbConnection probe(QStringLiteral("WalkProbe"));
+            const FirebirdCredentials credentials = firebirdCredentials();
+            probe.setCredentials(credentials.user, credentials.password);
+            probe.setDatabase(this->site(site).databaseFile(QLatin1String(file)));
+            try {
+                probe.open();
+                probe.close();
+                break;
+            } catch (const DbError &error) {
+                if (patience.hasExpired())
+                    throw std::runtime_error("walk: another process kept the database: " + error.message().toStdString());
+            }
+            QThread::msleep(20);
         }
-        QThread::msleep(20);
     }
 }
 

@@ -44,8 +44,9 @@ public:
 
     LocalFtpServer &ftp();
     LocalFirebirdServer &firebird();
-    // Waits until no server holds the computer's main database any longer (it opens here again).
-    void awaitMainDatabaseFree(Site site);
+    // Waits until no other process (a server, a step's process and what it started) holds a
+    // database of the computer any longer: each opens here again.
+    void awaitDatabasesFree(Site site);
 
     // The walk's own clock: each step a minute after the last, from 02/03/2026 08:00.
     QDateTime now() const { return m_now; }

@@ -63,7 +63,7 @@ StepOutcome copyToCentral(StepContext &context)
         result = copy.copy(marked);
         connection.close();
     }
-    context.world.awaitMainDatabaseFree(Site::C);
+    context.world.awaitDatabasesFree(Site::C);
     for (const CentralCopyResult::Failed &failed : result.failed)
         see(context, QStringLiteral("PEDIDO %1 NÃO FOI ENVIADO - %2").arg(failed.pedido).arg(failed.error));
     for (const CentralCopyResult::Copied &copied : result.copied) {

@@ -111,7 +111,7 @@ StepOutcome pull(StepContext &context)
         counts = update.counts();
         context.here.dm().FDConnectionReplicadoAmazon.close();
     }
-    context.world.awaitMainDatabaseFree(Site::C);
+    context.world.awaitDatabasesFree(Site::C);
     see(context, message);
     const bool declined = std::any_of(context.asked.begin(), context.asked.end(), [](const auto &asked) {
         return asked.second != Answer::Yes && asked.first.contains(QStringLiteral("SUBSTITUI CLIENTES"));
