@@ -97,10 +97,10 @@ QString unreadable(const QString &folder, OpenSet &open)
     return {};
 }
 
-// What the rules find in the set; nothing when it cannot be read, with why.
-std::optional<ConsistencyFindings> findingsIn(Watched &set, QString &whyUnreadable)
+// What the rules find in the set, on connections open on it; nothing when it cannot be read,
+// with why.
+std::optional<ConsistencyFindings> findingsIn(Watched &set, OpenSet &open, QString &whyUnreadable)
 {
-    OpenSet open(set.folder);
     whyUnreadable = unreadable(set.folder, open);
     if (!whyUnreadable.isEmpty())
         return std::nullopt;
@@ -125,8 +125,21 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set, QString &whyUnreadab
     return findings;
 }
 
+std::optional<ConsistencyFindings> findingsIn(Watched &set, QString &whyUnreadable)
+{
+    OpenSet open(set.folder);
+    return findingsIn(set, open, whyUnreadable);
+}
+
+QStringList faultLines(const std::optional<ConsistencyFindings> &findings, const QString &whyUnreadable)
+{
+    return findings ? findings->lines() : QStringList{QStringLiteral("the set cannot be read: ") + whyUnreadable};
+}
+
 void check(Watched &set)
 {
+    if (set.declared.checkedByItsTest)
+        return;
     try {
         QString whyUnreadable;
         if (const std::optional<ConsistencyFindings> findings = findingsIn(set, whyUnreadable))
@@ -211,6 +224,12 @@ void allowSetUnreadable(const QString &folder)
         set->declared.unreadable = true;
 }
 
+void allowSetCheckedByItsTest(const QString &folder)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.checkedByItsTest = true;
+}
+
 void watchedSetMoved(const QString &from, const QString &to)
 {
     if (Watched *set = watchedIn(from))
@@ -232,7 +251,32 @@ QStringList consistencyFaults(const QString &folder)
     Watched *set = watchedIn(folder);
     QString whyUnreadable;
     const std::optional<ConsistencyFindings> findings = findingsIn(set ? *set : unwatched, whyUnreadable);
-    return findings ? findings->lines() : QStringList{QStringLiteral("the set cannot be read: ") + whyUnreadable};
+    return faultLines(findings, whyUnreadable);
+}
+
+struct ConsistencySession::Open {
+    explicit Open(const QString &folder) : set(folder) {}
+    OpenSet set;
+};
+
+ConsistencySession::ConsistencySession(QString folder) : m_folder(std::move(folder)) {}
+
+ConsistencySession::~ConsistencySession() = default;
+
+QStringList ConsistencySession::faults()
+{
+    Watched unwatched{m_folder, std::nullopt, {}};
+    Watched *set = watchedIn(m_folder);
+    if (!m_open)
+        m_open = std::make_unique<Open>(m_folder);
+    QString whyUnreadable;
+    const std::optional<ConsistencyFindings> findings = findingsIn(set ? *set : unwatched, m_open->set, whyUnreadable);
+    return faultLines(findings, whyUnreadable);
+}
+
+void ConsistencySession::close()
+{
+    m_open.reset();
 }
 
 void installConsistencyCheck()

@@ -3,6 +3,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
+
 namespace repquib::testing {
 
 // The databases' consistency, checked after every test that made a set of the product's
@@ -67,6 +69,10 @@ void allowOrderHeaderGone(const QString &folder, int pedido);
 // reach: its end finds nothing to read, and that is no fault.
 void allowSetUnreadable(const QString &folder);
 
+// The test checks the set in `folder` itself after each of its steps (ConsistencySession) and
+// judges what it finds (a fault it knows is pending, say): the end of the test leaves it alone.
+void allowSetCheckedByItsTest(const QString &folder);
+
 // The test moved the set in `from` to `to`: the check follows it there.
 void watchedSetMoved(const QString &from, const QString &to);
 
@@ -79,6 +85,26 @@ void watchedSetEmptied(const QString &folder);
 // What the check finds in the set in `folder`, one line each (rule, table, key, value), with
 // the kept orders declared for it. For the check's own tests.
 QStringList consistencyFaults(const QString &folder);
+
+// The check kept open over one set, for a test that checks it after each of many steps: its
+// connections, and the statements prepared on them, stay open while it lives, until close().
+class ConsistencySession {
+public:
+    explicit ConsistencySession(QString folder);
+    ~ConsistencySession();
+    ConsistencySession(const ConsistencySession &) = delete;
+    ConsistencySession &operator=(const ConsistencySession &) = delete;
+
+    // What consistencyFaults() finds in the set, read on the session's connections.
+    QStringList faults();
+    // Lets the set's databases go (a server is to open them); the next faults() opens them again.
+    void close();
+
+private:
+    struct Open;
+    QString m_folder;
+    std::unique_ptr<Open> m_open;
+};
 
 // Adds the check to the test run (the test programs' main).
 void installConsistencyCheck();

@@ -55,6 +55,7 @@ struct DeclaredStates {
     std::set<int> awaitingCalculation; // orders left between an item's save and the calculation
     std::set<int> headerGone;          // orders whose header a test deleted behind their rows
     bool unreadable = false;           // the test takes the set away or serves it elsewhere
+    bool checkedByItsTest = false;     // the test checks the set itself and judges what it finds
 };
 
 // The columns naming a row of the table: its primary key, or its first three columns.

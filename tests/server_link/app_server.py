@@ -7,7 +7,7 @@ Each data set goes out as the storage format's JSON form, Base64-encoded, inside
 list of the reply's "result" array, written here independently of the program's own codec.
 
     app_server.py --helper PATH --db CENTRAL.FDB --log FILE [--replies DIR] [--die-at N]
-                  [--raw METHOD:KEY=VALUE:COLUMN:JSON]...
+                  [--raw METHOD:KEY=VALUE:COLUMN:JSON]... [--master-db MASTER.FDB] [--phone-db PHONE.FDB]
 
 Prints one JSON line {"port": n} once it listens, and stops when standard input closes.
 --log: one JSON line per request (method, parameters, the session it sent back and the login
@@ -16,6 +16,9 @@ it gave, if any).
 --die-at: the process ends abruptly when the N-th request arrives, before answering it.
 --raw: in the rows that METHOD sends whose column KEY holds VALUE, COLUMN's value goes out as the
 JSON text given, verbatim (such as "NaN", a text, or 1e400, a number no JSON reader takes).
+--master-db: the master data (product lines, classes, products, manufacturers, sales people) are
+read from this database, as a central office keeps them apart from its orders and clients.
+--phone-db: the phone clients and the orders waiting are kept in this database.
 
 Run with Debian's /usr/bin/python3.
 """
@@ -76,6 +79,12 @@ METHODS.update({
     "LerRepres": (["select * from REPRES order by CODIGO"], "rows"),
     "LerVendedor": (["select * from VENDEDOR order by CODIGO"], "rows"),
 })
+
+# The methods whose tables a central office may keep in databases of their own (--master-db and
+# --phone-db); every other method reads --db.
+MASTER_METHODS = {"PegaLinha", "PegaClasse", "PegaProdutos", "LerRepres", "LerVendedor"}
+PHONE_METHODS = {"PegaClienteNovosDoAmazon", "ExclueClienteRecebidoDoCelular", "VerSeTemPedido", "BaixaCorpoPedido",
+                 "ExcluePedidoRecebido"}
 
 # Columns whose blobs are text.
 MEMO_COLUMNS = {"OBSERVACAO", "REFERENCIACOMERCIAL", "REFERENCIAREPRESENTANTE", "COMDES", "OBS", "COMPLEMENTO",
@@ -170,6 +179,8 @@ def main():
     parser.add_argument("--replies")
     parser.add_argument("--die-at", type=int, default=0)
     parser.add_argument("--raw", action="append", default=[])
+    parser.add_argument("--master-db")
+    parser.add_argument("--phone-db")
     options = parser.parse_args()
     raws = {}
     for entry in options.raw:
@@ -178,6 +189,14 @@ def main():
         raws.setdefault(method, []).append((key, value, column, text))
 
     central = Central(options.helper, options.db)
+    # One helper a database: the engine lets one process open a database file.
+    helpers = {options.db: central}
+    for path in (options.master_db, options.phone_db):
+        if path and path not in helpers:
+            helpers[path] = Central(options.helper, path)
+    master = helpers[options.master_db or options.db]
+    phone = helpers[options.phone_db or options.db]
+    helpers = list(helpers.values())
     log = open(options.log, "a", encoding="utf-8")
     counter = itertools.count(1)
     sessions = set()
@@ -200,9 +219,10 @@ def main():
         def do_GET(self):
             number = next(counter)
             if options.die_at and number >= options.die_at:
-                # The database helper goes first, so the database is free once this process ended.
-                central.process.kill()
-                central.process.wait()
+                # The database helpers go first, so the databases are free once this process ended.
+                for helper in helpers:
+                    helper.process.kill()
+                    helper.process.wait()
                 os._exit(3)
             pragma = self.headers.get("Pragma", "")
             sent = pragma.split("dssession=", 1)[1].split(",")[0] if "dssession=" in pragma else None
@@ -229,8 +249,9 @@ def main():
             bound = params
             if callable(statements):
                 statements, bound = statements(params)
+            database = master if method in MASTER_METHODS else phone if method in PHONE_METHODS else central
             try:
-                answers = [central.run(sql, bound) for sql in statements]
+                answers = [database.run(sql, bound) for sql in statements]
             except RuntimeError as error:
                 return self.answer(500, json.dumps({"error": str(error)}), session)
             if kind == "done":
@@ -246,7 +267,8 @@ def main():
     thread.start()
     sys.stdin.read()  # until the test closes it
     server.shutdown()
-    central.close()
+    for helper in helpers:
+        helper.close()
 
 
 if __name__ == "__main__":

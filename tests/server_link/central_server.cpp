@@ -32,10 +32,18 @@ const char *const kServerTables[] = {
 
 } // namespace
 
+QStringList serverTableStatements()
+{
+    QStringList statements;
+    for (const char *ddl : kServerTables)
+        statements << QString::fromLatin1(ddl);
+    return statements;
+}
+
 CentralServer::CentralServer() : m_dm(m_databases.dataModule())
 {
-    for (const char *ddl : kServerTables)
-        exec(QString::fromLatin1(ddl));
+    for (const QString &ddl : serverTableStatements())
+        exec(ddl);
     QDir().mkpath(repliesFolder());
 }
 

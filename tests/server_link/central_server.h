@@ -16,6 +16,10 @@
 
 namespace repquib::testing {
 
+// The tables of the server's own, in a main database: phone clients (CLICELULAR), orders waiting
+// (CAPPEDREC) and their items (CORPEDREC).
+QStringList serverTableStatements();
+
 // The test application server (app_server.py) and its central database: a fresh main database
 // with the server's own tables of phone clients (CLICELULAR), orders waiting (CAPPEDREC) and
 // their items (CORPEDREC). Rows go in before start(); the server then owns the database until

@@ -1,0 +1,111 @@
+#include "tests/walk/steps/step_helpers.h"
+
+#include "orders/money_text.h"
+#include "tests/walk/installation.h"
+#include "tests/walk/walk_model.h"
+#include "tests/walk/world.h"
+
+#include <QRegularExpression>
+
+namespace repquib::testing::walk {
+
+std::vector<HeldClient> pickableClients(StepContext &context, Stored &stored)
+{
+    std::vector<HeldClient> out;
+    for (const StoredClient &client : stored.clients()) {
+        // 1 deactivated and 3 potential are left out of the list an order starts from.
+        if (client.situation == 1 || client.situation == 3)
+            continue;
+        const Person *person = stored.personOf(context.model, client);
+        if (person)
+            out.push_back({client, person});
+    }
+    return out;
+}
+
+QString typedNumber(qint64 tenThousandths)
+{
+    return plainNumberText(static_cast<double>(tenThousandths) / 10000);
+}
+
+std::vector<HeldOrder> heldOrders(StepContext &context, Stored &stored)
+{
+    std::vector<HeldOrder> out;
+    for (const StoredOrder &order : stored.orders()) {
+        if (order.posted || order.tag.isEmpty())
+            continue;
+        if (ModelOrder *known = context.model.orderTagged(order.tag))
+            out.push_back({order, known});
+    }
+    return out;
+}
+
+std::vector<QString> ordersForSalesPerson(Stored &central, int salesPerson, const QDate &from)
+{
+    std::map<int, int> salesPersonOfClient;
+    for (const StoredClient &client : central.clients())
+        salesPersonOfClient[client.code] = client.salesPerson;
+    std::vector<QString> tags;
+    for (const StoredOrder &order : central.orders()) {
+        const auto client = salesPersonOfClient.find(order.client);
+        if (order.salesPerson == salesPerson && !order.tag.isEmpty() && order.date >= from
+            && client != salesPersonOfClient.end() && client->second == salesPerson)
+            tags.push_back(order.tag);
+    }
+    return tags;
+}
+
+std::map<int, QString> unsentOrders(Stored &stored)
+{
+    std::map<int, QString> unsent;
+    for (const StoredOrder &order : stored.orders()) {
+        if (order.bordero != 2 && order.senderNumber == 0 && !order.tag.isEmpty())
+            unsent[order.pedido] = order.tag;
+    }
+    return unsent;
+}
+
+std::vector<QString> releasedOrders(const StepContext &context, const std::map<int, QString> &unsent)
+{
+    std::vector<QString> released;
+    const auto release = [&](int pedido) {
+        if (const auto order = unsent.find(pedido); order != unsent.end())
+            released.push_back(order->second);
+    };
+    static const QRegularExpression named(QStringLiteral("^PEDIDO (\\d+)"));
+    static const QRegularExpression listed(QStringLiteral("\\d+"));
+    for (const auto &[question, answer] : context.asked) {
+        if (answer != Answer::Yes)
+            continue;
+        if (question.startsWith(QStringLiteral("HÁ "))) {
+            // "HÁ n PEDIDO(S) ... EXCLUIRIA OU SUBSTITUIRIA: 5, 6"
+            const QString numbers = question.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(": "), 1);
+            for (const QRegularExpressionMatch &match : listed.globalMatch(numbers))
+                release(match.captured(0).toInt());
+            continue;
+        }
+        if (const QRegularExpressionMatch match = named.match(question); match.hasMatch())
+            release(match.captured(1).toInt());
+    }
+    return released;
+}
+
+WalkRandom sideRandom(const StepContext &context, quint64 choice)
+{
+    return WalkRandom((quint64(context.line.seed) << 32) ^ (choice * 0x9E3779B97F4A7C15ULL));
+}
+
+QDate drawPeriodStart(const StepContext &context)
+{
+    WalkRandom random = sideRandom(context, 1);
+    if (random.chance(50))
+        return {2020, 1, 1};
+    return context.world.now().date().addDays(-random.uniform(0, 45));
+}
+
+void see(StepContext &context, const QString &what)
+{
+    context.seen << what;
+}
+
+} // namespace repquib::testing::walk

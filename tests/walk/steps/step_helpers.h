@@ -1,0 +1,57 @@
+#pragma once
+
+#include "tests/walk/step.h"
+#include "tests/walk/stored.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace repquib::testing::walk {
+
+// A client of the computer the user sits at, with the person it is.
+struct HeldClient {
+    StoredClient client;
+    const Person *person = nullptr;
+};
+
+// The clients a user of the computer can pick for an order (active, a person typed, not
+// deleted there).
+std::vector<HeldClient> pickableClients(StepContext &context, Stored &stored);
+
+// An amount or percentage in ten-thousandths as a user types it ("1234,5678").
+QString typedNumber(qint64 tenThousandths);
+
+// The computer's own orders without a posting, by the model's order, from its stored rows: those
+// a user there can open, change, send or post. Each with its number there.
+struct HeldOrder {
+    StoredOrder stored;
+    ModelOrder *order = nullptr;
+};
+std::vector<HeldOrder> heldOrders(StepContext &context, Stored &stored);
+
+// The orders (by tag) the central office holds for a sales person's computer: the sales person's,
+// of a client of theirs (an order whose client the sales person does not have cannot come down
+// with it), dated from `from` on.
+std::vector<QString> ordersForSalesPerson(Stored &central, int salesPerson, const QDate &from);
+
+// The orders of this computer not sent to the central office, by number: those an update or a
+// pull may ask about.
+std::map<int, QString> unsentOrders(Stored &stored);
+
+// The orders (by tag) the user let an update or a pull remove by a Yes to its questions: every one
+// the question on them all lists, or the one a question names.
+std::vector<QString> releasedOrders(const StepContext &context, const std::map<int, QString> &unsent);
+
+// A random source of the step's own for a choice added after walks were kept: drawn apart from
+// the step's source, it leaves the step's other choices, and so the kept walks, as they were.
+WalkRandom sideRandom(const StepContext &context, quint64 choice);
+
+// The first day of the period an update or a pull takes, as its user picks it: every order since
+// long ago, or since a few weeks before today.
+QDate drawPeriodStart(const StepContext &context);
+
+// Records what the user saw.
+void see(StepContext &context, const QString &what);
+
+} // namespace repquib::testing::walk
