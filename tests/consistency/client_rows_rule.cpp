@@ -39,6 +39,16 @@ const CheckedDatabase *mainDatabase(const std::vector<CheckedDatabase> &database
 
 } // namespace
 
+QString keptOrderIdentityColumns()
+{
+    return QStringLiteral("DATAPEDIDO, CODIGOVENDEDOR, CODIGOFORNECEDOR");
+}
+
+QVariantList keptOrderIdentity(const Statement &row)
+{
+    return {row.value(1), row.value(2), row.value(3)};
+}
+
 void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept, ConsistencyFindings &findings)
 {
     const CheckedDatabase *main = mainDatabase(databases);
@@ -57,11 +67,13 @@ void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOr
         if (!clients.count(code))
             continue;
         std::set<int> still;
-        Statement held(*main->connection, QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ?"));
+        Statement held(*main->connection,
+                       QStringLiteral("select PEDIDO, %1 from CAPPED where CODIGOCLIENTE = ?").arg(keptOrderIdentityColumns()));
         held.exec({code});
         while (held.next()) {
-            if (orders.count(held.value(0).toInt()))
-                still.insert(held.value(0).toInt());
+            const auto keptOrder = orders.find(held.value(0).toInt());
+            if (keptOrder != orders.end() && keptOrder->second == keptOrderIdentity(held))
+                still.insert(keptOrder->first);
         }
         if (!still.empty())
             findings.add(QStringLiteral("a client (CLIENTE) at a code whose orders a client's deletion kept"),

@@ -188,10 +188,11 @@ void allowOrdersKeptByClientDeletion(const QString &folder, int code)
     if (!set)
         return;
     OpenSet open(set->folder);
-    Statement orders(open.connection(0), QStringLiteral("select PEDIDO from CAPPED where CODIGOCLIENTE = ?"));
+    Statement orders(open.connection(0),
+                     QStringLiteral("select PEDIDO, %1 from CAPPED where CODIGOCLIENTE = ?").arg(keptOrderIdentityColumns()));
     orders.exec({code});
     while (orders.next())
-        set->declared.kept[code].insert(orders.value(0).toInt());
+        set->declared.kept[code][orders.value(0).toInt()] = keptOrderIdentity(orders);
 }
 
 void allowOrderTypedByItsTotal(const QString &folder, int pedido)

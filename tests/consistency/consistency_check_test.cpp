@@ -201,6 +201,34 @@ TEST_F(DatabasesConsistency, AClientsRowsWithoutTheirClientAreNamedButNotTheOrde
     run(dm().DalmorQuibTransFB, QStringLiteral("delete from SEGCLI where CODCLI = ?"), {client});
 }
 
+// A kept order that goes (deleted by the user, or by a pull with the user's yes) leaves its number
+// and its code free: the client registered there next and that client's order given the number
+// are a new history, not the kept one (the kept order itself under another client is named: see
+// AClientsRowsWithoutTheirClientAreNamedButNotTheOrdersItsDeletionKept and the planted faults).
+TEST_F(DatabasesConsistency, AKeptOrdersNumberGivenToTheNextClientOfItsCodeIsThatClientsOwn)
+{
+    const int manufacturer = RealisticInstallation::kSharingCode;
+    const int closed = installation().addClient(QStringLiteral("ＬＯＪＡ ＱＵＥ ＦＥＣＨＯＵ ＡＳ ＰＯＲＴＡＳ ＣＡＬÇＡＤＯＳ"),
+                                                 QStringLiteral("ＬＯＪＡ ＦＥＣＨＡＤＡ"), RealisticInstallation::cnpj(22333444));
+    RealisticOrder order = installation().orderOfAThousand(manufacturer, RealisticInstallation::cashCondition());
+    order.client = closed;
+    const int kept = installation().addOrder(order);
+    ASSERT_TRUE(ClientRecord(dm()).remove(closed));
+    allowOrdersKeptByClientDeletion(folder(), closed);
+    OrderDeletion(dm()).EliminaPedido(kept);
+    // The master data taken over from the central office hold none of this computer's reserved numbers.
+    run(dm().DalmorQuibTransFB, QStringLiteral("delete from CONTPED"));
+
+    const int next = installation().addClient(QStringLiteral("ＯＵＴＲＡ ＰＥＳＳＯＡ ＣＯＭÉＲＣＩＯ ＤＥ ＢＯＴＡＳ ＬＴＤＡ"),
+                                               QStringLiteral("ＯＵＴＲＡ ＰＥＳＳＯＡ"), RealisticInstallation::cnpj(33444555));
+    ASSERT_EQ(next, closed) << "the code is free again";
+    // Another manufacturer's order, as the next one typed or pulled for the new client.
+    RealisticOrder own = installation().orderOfAThousand(manufacturer + 1, RealisticInstallation::cashCondition());
+    own.client = next;
+    ASSERT_EQ(installation().addOrder(own), kept) << "the number is free again";
+    EXPECT_TRUE(faultsAre(faults(), {}));
+}
+
 // What a test declared of its orders and clients goes with them when it empties them to fill
 // them afresh, as a fixture shared by a suite's tests does: the same numbers filled again are
 // looked at as any others.

@@ -5,6 +5,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QVariantList>
 
 #include <map>
 #include <set>
@@ -45,8 +46,14 @@ struct CheckedDatabase {
     const DatabaseCatalogue *catalogue = nullptr;
 };
 
-// The orders a client's deletion kept, by the client's code.
-using KeptOrders = std::map<int, std::set<int>>;
+// The orders a client's deletion kept, by the client's code: each by its number, with what tells
+// it from a later order given that number once it went (a pull or the user deleting it): its date,
+// sales person and manufacturer, which no change of an order touches.
+using KeptOrders = std::map<int, std::map<int, QVariantList>>;
+// The columns of CAPPED, after PEDIDO, that tell a kept order from a later one of its number.
+QString keptOrderIdentityColumns();
+// Those columns of a row selected as PEDIDO followed by them.
+QVariantList keptOrderIdentity(const Statement &row);
 
 // What the tests declared of a set: states that would be faults on any other road.
 struct DeclaredStates {
