@@ -3,6 +3,7 @@
 #include "data/statement.h"
 #include "orders/money_text.h"
 #include "orders/order_working_out.h"
+#include "orders/typed_price_search.h"
 
 #include <QStringList>
 
@@ -78,66 +79,6 @@ PricedTyping pricedUnder(const TypedOrder &received, const SentFigures &sent, co
     return priced;
 }
 
-// The unit price a typed price gives the item under the setting, without a discount in value.
-double unitPriceOf(StoredItemValues item, double typedPrice, const std::vector<double> &itemCascade,
-                   const std::vector<double> &orderCascade, const OrderCalculationSwitches &setting)
-{
-    item.typedPrice = typedPrice;
-    item.valueDiscountPerUnit = 0;
-    return recalculateItemFigures(item, itemCascade, orderCascade, setting).unitPrice;
-}
-
-// The least typed price of four decimals from which the item's own discounts, the order's cascade
-// where the setting puts it on the items, and its taxes where the setting counts them in its unit
-// price, reach the unit price the sender stored; what it passes it by is the item's discount in
-// value per unit. False when no typed price reaches it (its discounts take it all).
-bool typeFromUnitPrice(StoredItemValues &item, double unitPrice, const std::vector<double> &itemCascade,
-                       const std::vector<double> &orderCascade, const OrderCalculationSwitches &setting)
-{
-    // Typed prices in ten-thousandths.
-    const auto priceOf = [&](qint64 units) {
-        return unitPriceOf(item, static_cast<double>(units) / 10000, itemCascade, orderCascade, setting);
-    };
-    const auto given = [&](double price) { return price >= unitPrice - 0.00005; };
-    const auto reaches = [&](qint64 units) { return given(priceOf(units)); };
-    // Each step of the calculation rounds to four decimals: a typed price twice the unit price
-    // per share left of it is always enough, where any share is left.
-    const double atNothing = priceOf(0);
-    const double perUnit = priceOf(10000) - atNothing;
-    qint64 high = perUnit > 0 ? std::llround(roundMoney(std::max(0.0, unitPrice) / perUnit * 2 + 1) * 10000) : 0;
-    if (!reaches(high))
-        return false;
-    qint64 low = 0;
-    if (given(atNothing)) {
-        high = low;
-    } else {
-        // `low` never reaches, `high` always does. The price the item's rate gives lies within a few
-        // ten-thousandths of the least that reaches it (each step of the calculation rounds): the
-        // range closes around it by steps that double, then halves.
-        const qint64 near = static_cast<qint64>(std::floor(unitPrice / perUnit * 10000));
-        if (near > low && near < high) {
-            const bool nearReaches = reaches(near);
-            (nearReaches ? high : low) = near;
-            for (qint64 step = 1;; step *= 2) {
-                const qint64 next = nearReaches ? high - step : low + step;
-                if (next <= low || next >= high)
-                    break;
-                const bool nextReaches = reaches(next);
-                (nextReaches ? high : low) = next;
-                if (nextReaches != nearReaches)
-                    break;
-            }
-        }
-        while (high - low > 1) {
-            const qint64 middle = low + (high - low) / 2;
-            (reaches(middle) ? high : low) = middle;
-        }
-    }
-    item.typedPrice = static_cast<double>(high) / 10000;
-    item.valueDiscountPerUnit = std::max(0.0, roundMoney(priceOf(high) - unitPrice));
-    return true;
-}
-
 // The order typed anew from the sender's unit prices under one setting the sender may have had:
 // each item keeps its discounts and tax rates and takes the typed price that gives its unit price
 // under that setting. An item no typed price gives it to drops its own discounts (its net unit
@@ -147,6 +88,7 @@ TypedOrder retyped(const TypedOrder &received, const SentFigures &sent, const Or
 {
     TypedOrder order = received;
     static const std::vector<double> none;
+    TypedPriceSearch search(setting);
     for (std::size_t i = 0; i < order.items.size(); ++i) {
         TypedItem &item = order.items[i];
         const double unitPrice = std::max(0.0, roundMoney(sent.unitPrices[i]));
@@ -161,13 +103,13 @@ TypedOrder retyped(const TypedOrder &received, const SentFigures &sent, const Or
             }
         }
         item.typed.valueDiscountPerUnit = 0;
-        if (typeFromUnitPrice(item.typed, unitPrice, order.cascadeOf(item), order.orderCascade, setting))
+        if (search.type(item.typed, unitPrice, order.cascadeOf(item), order.orderCascade))
             continue;
         item.typed.discountPercent = 0;
         order.itemCascades.remove(TypedOrder::cascadeKey(item.cascadeProduct, item.cascadeColour));
-        if (!typeFromUnitPrice(item.typed, unitPrice, none, order.orderCascade, setting)) {
+        if (!search.type(item.typed, unitPrice, none, order.orderCascade)) {
             order.orderCascade.clear();
-            typeFromUnitPrice(item.typed, unitPrice, none, none, setting);
+            search.type(item.typed, unitPrice, none, none);
         }
     }
     return order;
