@@ -166,3 +166,70 @@ TEST(UpdateHeldTexts, MemosThePackageCarriedWithQuestionMarksStayWholeOnTheLapto
 }
 
 } // namespace repquib::testing
+
+#include "registrations/client_entry.h"
+#include "registrations/client_record.h"
+
+namespace repquib::testing {
+
+namespace {
+
+struct CentralChange {
+    const char *what;
+    QString tradeName; // typed at the central office; empty: left as it came
+};
+
+} // namespace
+
+// The laptop registers its client with a Greek trade name and sends its order; the central office
+// renames the client in its client window, once keeping the trade name, once typing another in
+// Greek. The update carries each trade name as "?": the one the laptop holds stays whole, another
+// person's change of text the laptop never held arrives as the file carries it, named.
+TEST(UpdateHeldTexts, ATextTheLaptopHoldsStaysWholeWhenTheCentralOfficeChangesAnotherOne)
+{
+    const QString laptopTradeName = QStringLiteral("ΕΜΠΟΡΙΟ ΚΑΤΑΣΤΗΜΑ ΥΠΟΔΗΜΑΤΑ");
+    const QString centralName = QStringLiteral("JOÃO CALÇADOS E CONFECÇÕES LTDA");
+    const CentralChange changes[] = {
+        {"the name", QString()},
+        {"the name and the trade name", QStringLiteral("ΑΘΗΝΑ ΥΠΟΔΗΜΑΤΑ ΚΑΙ ΕΝΔΥΜΑΤΑ")},
+    };
+    for (const CentralChange &change : changes) {
+        SCOPED_TRACE(change.what);
+        TwoInstallations two;
+        TDMTab &laptop = two.laptop();
+        TDMTab &central = two.central();
+        RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                 RealisticInstallation::cashCondition());
+        order.client = two.laptopData().addClient(QStringLiteral("CALÇADOS ATENAS COMÉRCIO LTDA"), laptopTradeName,
+                                                  RealisticInstallation::cnpj(45678912));
+        const int pedido = two.laptopTakes(order);
+        ASSERT_EQ(two.send({pedido}), QList<int>{pedido});
+        const QList<int> received = two.receive();
+        ASSERT_EQ(received.size(), 1);
+        const int client = centralClientOf(central, received[0]);
+        ASSERT_EQ(clientTradeName(central, client), laptopTradeName) << "the package carries it whole";
+
+        ClientRecord record(central);
+        std::optional<QVariantMap> values = record.load(client);
+        ASSERT_TRUE(values);
+        const QString taxNumber = values->value(QStringLiteral("CGC")).toString();
+        values->insert(QStringLiteral("NOME"), centralName);
+        if (!change.tradeName.isEmpty())
+            values->insert(QStringLiteral("NOMEFAN"), change.tradeName);
+        ASSERT_EQ(GravaCliente(record, *values, false, client, taxNumber).status, ClientSave::Status::Saved);
+
+        const UpdateImportResult result = two.update([](const QString &) { return true; });
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(clientName(laptop, client), centralName);
+        if (change.tradeName.isEmpty()) {
+            EXPECT_EQ(clientTradeName(laptop, client), laptopTradeName);
+            EXPECT_TRUE(result.unheld.isEmpty()) << result.unheld.join('\n').toStdString();
+        } else {
+            EXPECT_EQ(clientTradeName(laptop, client), throughWindows1252(change.tradeName));
+            EXPECT_EQ(result.unheld,
+                      QStringList{QStringLiteral("CLIENTE %1 - %2: NOMEFAN").arg(client).arg(centralName)});
+        }
+    }
+}
+
+} // namespace repquib::testing

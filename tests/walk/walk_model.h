@@ -146,10 +146,15 @@ public:
     // their code.
     bool deletedPerson(Site site, int person) const { return m_deletedPersons[siteIndex(site)].count(person) > 0; }
 
-    // The persons whose texts a computer held whole when the last step ended: a file that cannot
-    // carry them may not replace them there.
-    void setHeldTexts(Site site, std::set<int> persons) { m_held[siteIndex(site)] = std::move(persons); }
-    bool heldTexts(Site site, int person) const { return m_held[siteIndex(site)].count(person) > 0; }
+    // The names and trade names of persons that a computer held whole when the last step ended,
+    // each text on its own: a file that cannot carry one may not replace it there. A text typed
+    // elsewhere since, which the computer never held, may arrive as such a file carries it.
+    void setHeldTexts(Site site, std::set<QString> texts) { m_held[siteIndex(site)] = std::move(texts); }
+    bool heldText(Site site, int person, const QString &text) const
+    {
+        return m_held[siteIndex(site)].count(heldTextKey(person, text)) > 0;
+    }
+    static QString heldTextKey(int person, const QString &text) { return QString::number(person) + u'\t' + text; }
 
     std::optional<OpenOrder> &open(Site site) { return m_open[siteIndex(site)]; }
     const std::optional<OpenOrder> &open(Site site) const { return m_open[siteIndex(site)]; }
@@ -180,7 +185,7 @@ private:
     std::array<std::map<int, QString>, 3> m_switches;
     std::array<std::set<int>, 3> m_deleted;
     std::array<std::set<int>, 3> m_deletedPersons;
-    std::array<std::set<int>, 3> m_held;
+    std::array<std::set<QString>, 3> m_held;
     std::array<std::optional<OpenOrder>, 3> m_open;
     std::vector<int> m_phone;
     Published m_published;

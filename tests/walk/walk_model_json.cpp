@@ -227,6 +227,22 @@ QJsonArray codes(const std::set<int> &values)
     return out;
 }
 
+QJsonArray heldTexts(const std::set<QString> &values)
+{
+    QJsonArray out;
+    for (const QString &value : values)
+        out.append(value);
+    return out;
+}
+
+std::set<QString> heldTextsOf(const QJsonValue &json)
+{
+    std::set<QString> out;
+    for (const QJsonValue &value : json.toArray())
+        out.insert(value.toString());
+    return out;
+}
+
 std::set<int> codesOf(const QJsonValue &json)
 {
     std::set<int> out;
@@ -277,7 +293,7 @@ QJsonObject Model::toJson() const
             {QStringLiteral("switches"), bySite(m_switches, flagsByCode)},
             {QStringLiteral("deleted"), bySite(m_deleted, codes)},
             {QStringLiteral("deletedPersons"), bySite(m_deletedPersons, codes)},
-            {QStringLiteral("held"), bySite(m_held, codes)},
+            {QStringLiteral("held"), bySite(m_held, heldTexts)},
             {QStringLiteral("open"), open},
             {QStringLiteral("phone"), phone},
             {QStringLiteral("published"),
@@ -309,7 +325,7 @@ Model Model::fromJson(const QJsonObject &json)
         model.m_switches[at] = flagsByCodeOf(switches.at(index));
         model.m_deleted[at] = codesOf(deleted.at(index));
         model.m_deletedPersons[at] = codesOf(deletedPersons.at(index));
-        model.m_held[at] = codesOf(held.at(index));
+        model.m_held[at] = heldTextsOf(held.at(index));
         if (open.at(index).isArray())
             model.m_open[at] = OpenOrder{open.at(index).toArray().at(0).toInt(), open.at(index).toArray().at(1).toInt()};
         if (stock.at(index).isObject()) {

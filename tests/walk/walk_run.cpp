@@ -44,20 +44,24 @@ std::vector<StepLine> drawWalk(quint64 seed, int steps)
 
 namespace {
 
-// The texts each computer holds as typed when a step ends: a file that cannot carry them may not
-// replace them there in the next. One no longer held (its client or order deleted) may come back
+// The texts each computer holds as typed when a step ends, each on its own: a file that cannot
+// carry them may not replace them there in the next. One no longer held (its client or order deleted) may come back
 // as such a file carries it.
 void observeHeldTexts(World &world, Model &model)
 {
     for (const Site site : kSites) {
         Stored &stored = world.site(site).stored();
-        std::set<int> persons;
+        std::set<QString> texts;
         for (const StoredClient &client : stored.clients()) {
             const Person *person = stored.personOf(model, client);
-            if (person && person->names.contains(client.name) && person->tradeNames.contains(client.tradeName))
-                persons.insert(person->id);
+            if (!person)
+                continue;
+            if (person->names.contains(client.name))
+                texts.insert(Model::heldTextKey(person->id, client.name));
+            if (person->tradeNames.contains(client.tradeName))
+                texts.insert(Model::heldTextKey(person->id, client.tradeName));
         }
-        model.setHeldTexts(site, std::move(persons));
+        model.setHeldTexts(site, std::move(texts));
         for (ModelOrder &order : model.orders())
             order.heldTexts.erase(site);
         for (const StoredOrder &order : stored.orders()) {
