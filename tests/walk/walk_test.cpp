@@ -82,7 +82,7 @@ WalkRun walkSeed(quint64 seed, int steps)
     std::printf("walk seed %llu: %d steps, %.1f s, %lld pending faults met%s\n", static_cast<unsigned long long>(seed),
                 run.stepsRun, run.seconds, static_cast<long long>(run.pendingSeen.size()),
                 run.failure ? ", broke an invariant" : "");
-    // Each pending fault met names its finding and the branch its mend is awaited on.
+    // Each pending fault met names the fault and the branch its mend is awaited on.
     for (const QString &pending : run.pendingSeen)
         std::printf("  pending: %s\n", pending.toUtf8().constData());
     if (qEnvironmentVariableIsSet("REPQUIB_WALK_VERBOSE")) {
