@@ -121,6 +121,10 @@ StepOutcome takeAsProxy(StepContext &context)
 {
     if (!context.model.published().masterData)
         return StepOutcome::NothingToDo;
+    // The user presses the button in the running program: after a kill it is started first, before
+    // its data module is taken (the start makes a new one).
+    if (!context.here.started())
+        startProgram(context);
     TDMTab &dm = context.here.dm();
     context.here.fields().CaminhoDropBox = dropboxUpdateFolder();
     UpdateReception reception(dm, context.here.fields(), context.here.receptionHost(), context.here.notifications());
