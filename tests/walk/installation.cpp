@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <stdexcept>
 #include <utility>
 
 namespace repquib::testing::walk {
@@ -166,18 +167,21 @@ QStringList Installation::takeNotices()
     return std::exchange(m_ui->notices, {});
 }
 
-UpdateReceptionHost &Installation::receptionHost()
+Installation::Ui &Installation::startedUi()
 {
     if (!m_ui)
-        start();
+        throw std::logic_error(QStringLiteral("the program on %1 was not started").arg(name()).toStdString());
     return *m_ui;
+}
+
+UpdateReceptionHost &Installation::receptionHost()
+{
+    return startedUi();
 }
 
 NotificationCentre &Installation::notifications()
 {
-    if (!m_ui)
-        start();
-    return m_ui->notifications;
+    return startedUi().notifications;
 }
 
 void Installation::enter() const

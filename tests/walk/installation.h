@@ -35,10 +35,13 @@ public:
     QString databases() const;
     QString databaseFile(const QString &fileName) const;
 
-    // The program's data module, the program started when it is not running.
+    // The program's data module, made on first use: a step may work on the databases without the
+    // program's start-up. Ending or starting the program destroys it.
     TDMTab &dm();
     MainWindowFields &fields() { return m_fields; }
     bool running() const { return m_dm != nullptr; }
+    // Whether the program went through its start-up since it last ended.
+    bool started() const { return m_ui != nullptr; }
 
     // The program ends as a kill ends it: nothing of what it held open is finished.
     void end();
@@ -52,7 +55,9 @@ public:
     // What the program told its user since it was started.
     QStringList takeNotices();
 
-    // The main window's part in the update panels, and its notices (the program must run).
+    // The main window's part in the update panels, and its notices. The program must have been
+    // started: starting it here would destroy the data module the caller may hold (throws
+    // std::logic_error).
     UpdateReceptionHost &receptionHost();
     NotificationCentre &notifications();
 
@@ -74,6 +79,8 @@ public:
     class Ui;
 
 private:
+    Ui &startedUi();
+
     Site m_site;
     QString m_home;
     CheckedDatabaseSet m_check;

@@ -21,14 +21,6 @@ namespace repquib::testing::walk {
 
 namespace {
 
-// The update panel is a window of the running program: the program starts before its data module
-// is taken, as a start made for the panel would replace the module the step holds.
-TDMTab &dataModuleOfRunningProgram(Installation &here)
-{
-    here.receptionHost();
-    return here.dm();
-}
-
 // The period every publication takes: all the walk's orders.
 const QDate kPeriodEnd(2099, 12, 31);
 
@@ -70,7 +62,7 @@ StepOutcome receive(StepContext &context)
         return StepOutcome::NothingToDo;
     Stored &stored = context.here.stored();
     const std::map<int, QString> unsent = unsentOrders(stored);
-    TDMTab &dm = dataModuleOfRunningProgram(context.here);
+    TDMTab &dm = context.here.dm();
     dm.QVen.setSql({QStringLiteral("SELECT  Nome, Codigo FROM VENDEDOR"), QStringLiteral(" ORDER BY NOME")});
     dm.QVen.open();
     if (!dm.QVen.locate(QStringLiteral("Codigo"), salesPerson))
@@ -129,7 +121,11 @@ StepOutcome takeAsProxy(StepContext &context)
 {
     if (!context.model.published().masterData)
         return StepOutcome::NothingToDo;
-    TDMTab &dm = dataModuleOfRunningProgram(context.here);
+    // The user presses the button in the running program: after a kill it is started first, before
+    // its data module is taken (the start makes a new one).
+    if (!context.here.started())
+        startProgram(context);
+    TDMTab &dm = context.here.dm();
     context.here.fields().CaminhoDropBox = dropboxUpdateFolder();
     UpdateReception reception(dm, context.here.fields(), context.here.receptionHost(), context.here.notifications());
     const int crashBefore = context.random.chance(60) ? context.random.uniform(1, 3) : 0;
