@@ -2,16 +2,21 @@
 
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
+#include "exchange/code_page_texts.h"
 #include "registrations/client_origin.h"
 
 namespace repquib {
 
 namespace {
 
-// Two names of one client, renamed or not: as typed, case and outer blanks aside.
-bool sameClientName(const QString &one, const QString &other)
+// Two names of one client, case and outer blanks aside: the central office's name, and the name
+// held here, as typed or as the update file carried it here (with "?" for each character its code
+// page lacks).
+bool sameClientName(const QString &central, const QString &here)
 {
-    return one.trimmed().toUpper() == other.trimmed().toUpper();
+    const QString held = central.trimmed().toUpper();
+    const QString local = here.trimmed().toUpper();
+    return held == local || standsForHeldText(held, local);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
+#include "exchange/code_page_texts.h"
 #include "exchange/earlier_import.h"
 #include "exchange/received_order_figures.h"
 #include "exchange/received_rows_figures.h"
@@ -168,11 +169,16 @@ struct PackageImport::Package {
 
     // The local code of the client with that CNPJ or CPF; 0 when none.
     int clientWithCgc(const QString &cgc) { return clientByCgc.scalar({cgc}).toInt(); }
-    // Whether the local client of that code bears that name.
+    // Whether the local client of that code bears that name: as it is, or as the update file
+    // carried it to the sender, with "?" for each character its code page lacks.
     bool clientNamed(int code, const QString &name)
     {
         const QVariant stored = clientName.scalar({code});
-        return !stored.isNull() && importTrimmedName(stored.toString()) == importTrimmedName(name);
+        if (stored.isNull())
+            return false;
+        const QString held = importTrimmedName(stored.toString());
+        const QString received = importTrimmedName(name);
+        return held == received || standsForHeldText(held, received);
     }
     bool manufacturerExists(int code)
     {

@@ -2,6 +2,8 @@
 
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
+#include "exchange/code_page_texts.h"
+#include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_reception.h"
 
 #include <QStringList>
@@ -56,10 +58,27 @@ int PhoneOrderClients::known(const QString &taxNumber, const QString &name)
     const std::vector<Held> held = holders(number);
     if (taxNumberNamesOneClient(number))
         return held.empty() ? 0 : held.front().code;
-    const auto same = std::find_if(held.begin(), held.end(), [&name](const Held &h) {
-        return h.name.trimmed().toUpper() == name.trimmed().toUpper();
-    });
-    return same == held.end() ? 0 : same->code;
+    const QString sent = name.trimmed().toUpper();
+    const auto same = std::find_if(held.begin(), held.end(),
+                                   [&sent](const Held &h) { return h.name.trimmed().toUpper() == sent; });
+    if (same != held.end())
+        return same->code;
+    // The name as the code page of the files carried it to the phone: one client here only.
+    std::vector<const Held *> fits;
+    for (const Held &h : held) {
+        if (standsForHeldText(h.name.trimmed().toUpper(), sent))
+            fits.push_back(&h);
+    }
+    if (fits.size() == 1)
+        return fits.front()->code;
+    if (fits.empty())
+        return 0;
+    QStringList candidates;
+    for (const Held *h : fits)
+        candidates << heldClientText(h->code, h->name);
+    throw ServerValueError(QStringLiteral("O NOME, COM \"?\" NO LUGAR DE CARACTERES, CABE EM MAIS DE UM CLIENTE DESTE "
+                                          "COMPUTADOR: PODE SER %1")
+                               .arg(candidates.join(QStringLiteral(" OU "))));
 }
 
 PhoneOrderClient PhoneOrderClients::of(const QString &cnpjCli, int codCli, const RunPhoneClients &run)

@@ -41,8 +41,10 @@ public:
     explicit PhoneOrderClients(FbConnection &main) : m_main(main) {}
 
     // The client here that a phone client is already, 0 when none: the one of its number when
-    // the number tells one client apart, else one of its number and its name. It is not
-    // registered again. Throws DbError.
+    // the number tells one client apart, else one of its number and its name (the name held here,
+    // or one client's name as the code page of the files carries it, with "?" for each character
+    // it lacks). It is not registered again. Throws DbError; ServerValueError, naming them, when
+    // the name could be that of more than one client here.
     int known(const QString &taxNumber, const QString &name);
 
     // Throws DbError.

@@ -11,6 +11,8 @@
 #include "registrations/client_record.h"
 #include "registrations/registration_store.h"
 
+#include <QSet>
+
 #include <optional>
 
 namespace repquib {
@@ -170,14 +172,20 @@ void ServerReception::receiveClients()
     RegistrationStore store(m_dm.QCli, QStringLiteral("CLIENTE"));
     store.writeRow = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
     storeAsNewClients(store, m_dm);
+    // The server lets go of phone clients by their number: a number that tells nobody apart (the
+    // zero CNPJ of a client without one) lets go of every phone client carrying it. One refused
+    // keeps its number on the server, so that the others of the number wait with it.
+    QStringList taken;
+    QSet<QString> refusedNumbers;
     for (int row = 0; row < clients.recordCount(); ++row) {
         const ServerRow client(clients, row);
+        QString cnpj;
         const auto refuse = [&](const QString &why) {
+            refusedNumbers.insert(cnpj.isNull() ? client.shown(QStringLiteral("CNPJ")) : cnpj);
             ++m_counts.clientsRefused;
             m_notice(QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: %3")
                          .arg(client.shown(QStringLiteral("Nome")), client.shown(QStringLiteral("CNPJ")), why));
         };
-        QString cnpj;
         try {
             cnpj = client.text(QStringLiteral("CNPJ"));
             const QString name = client.shown(QStringLiteral("Nome"));
@@ -196,7 +204,11 @@ void ServerReception::receiveClients()
             refuse(error.message());
             continue;
         }
-        m_proxy.ExclueClienteRecebidoDoCelular(cnpj);
+        taken << cnpj;
+    }
+    for (const QString &cnpj : std::as_const(taken)) {
+        if (!refusedNumbers.contains(cnpj))
+            m_proxy.ExclueClienteRecebidoDoCelular(cnpj);
     }
 }
 

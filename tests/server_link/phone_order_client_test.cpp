@@ -215,6 +215,75 @@ TEST_F(PhoneOrderClientTest, APhoneClientWithoutANumberIsRegisteredAndTakesTheOr
     EXPECT_EQ(leftOnServer(), QString());
 }
 
+// Clients of the central office without a number, imported from a sheet, whose names the code page
+// of the files to the phone carries with "?" for their Greek letters: ΔΕΛΤΑ alone, ΑΛΦΑ and ΒΗΤΑ
+// both as the same text. A phone client sent under ΔΕΛΤΑ's such name is ΔΕΛΤΑ, not registered
+// again; one sent under the text both others give is neither guessed nor registered: it stays on
+// the server, the notice naming both, and so does ΔΕΛΤΑ's, which the server would let go of by the
+// number they share.
+TEST_F(PhoneOrderClientTest, APhoneClientWhoseNameCameWithQuestionMarksIsTheOneClientItStandsForOrWaitsNamed)
+{
+    const QString delta = QStringLiteral("ΔΕΛΤΑ 0007 ΚΑΤΑΣΤΗΜΑ ΥΠΟΔΗΜΑΤΩΝ");
+    const QString alfa = QStringLiteral("ΑΛΦΑ ΥΠΟΔΗΜΑΤΑ 0009");
+    const QString vita = QStringLiteral("ΒΗΤΑ ΥΠΟΔΗΜΑΤΑ 0009");
+    const SpreadsheetGrid sheet = testing::sheetGrid({{QStringLiteral("NOME"), QStringLiteral("CNPJ")},
+                                                      {delta, kZeroCnpj},
+                                                      {alfa, kZeroCnpj},
+                                                      {vita, kZeroCnpj}});
+    SpreadsheetColumnMap map = clientColumnMap(*dm);
+    map.ensureRows();
+    map.setColumn(static_cast<int>(ClientLineField::Nome), 1);
+    map.setColumn(static_cast<int>(ClientLineField::Cnpj), 2);
+    ClientSheetImport import(*dm, sheet, false);
+    testing::SheetRunControls controls;
+    ASSERT_TRUE(controls.runFrom(2, import)) << controls.notices.join(QLatin1Char(' ')).toStdString();
+    ASSERT_EQ(import.stored(), 3) << controls.listed().join(QLatin1Char('\n')).toStdString();
+    const int deltaCode = clientNamed(delta);
+    const int alfaCode = clientNamed(alfa);
+    const int vitaCode = clientNamed(vita);
+    const QString clientsBefore = firstValue(QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString();
+    const QString deltaCarried = QStringLiteral("????? 0007 ????????? ??????????");
+    const QString bothCarried = QStringLiteral("???? ????????? 0009");
+    central.addPhoneClient(kZeroCnpj, deltaCarried);
+    central.addPhoneClient(kZeroCnpj, bothCarried);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+
+    receive();
+    EXPECT_EQ(counts.clientsKnown, 1);
+    EXPECT_EQ(counts.clientsStored, 0);
+    EXPECT_EQ(counts.clientsRefused, 1);
+    EXPECT_EQ(notices, QStringList{QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: O NOME, COM \"?\" NO LUGAR DE "
+                                                  "CARACTERES, CABE EM MAIS DE UM CLIENTE DESTE COMPUTADOR: PODE SER O "
+                                                  "CLIENTE %3 DESTE COMPUTADOR (%4) OU O CLIENTE %5 DESTE COMPUTADOR (%6)")
+                                       .arg(bothCarried, kZeroCnpj)
+                                       .arg(alfaCode)
+                                       .arg(alfa)
+                                       .arg(vitaCode)
+                                       .arg(vita)});
+    EXPECT_EQ(firstValue(QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
+              clientsBefore)
+        << "no client registered under a name with \"?\"";
+    EXPECT_EQ(firstValue(QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {deltaCode}).toString(), delta);
+    central.stop();
+    const QString waitingOnServer = QStringList{bothCarried, deltaCarried}.join(QLatin1Char(','));
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(NOME) from (select NOME from CLICELULAR order by NOME)")).toString(),
+              waitingOnServer)
+        << "the one not told apart waits on the server, and the other of its number with it";
+
+    // The next run: the same again, nothing registered twice.
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    notices.clear();
+    receive();
+    EXPECT_EQ(counts.clientsKnown, 1);
+    EXPECT_EQ(counts.clientsStored, 0);
+    EXPECT_EQ(counts.clientsRefused, 1);
+    EXPECT_EQ(firstValue(QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
+              clientsBefore);
+    central.stop();
+    EXPECT_EQ(central.scalar(QStringLiteral("select list(NOME) from (select NOME from CLICELULAR order by NOME)")).toString(),
+              waitingOnServer);
+}
+
 // A valid number two clients carry (registered before this computer kept numbers apart) names
 // neither: the server's code tells which, or the order waits, both named.
 TEST_F(PhoneOrderClientTest, AValidNumberTwoClientsCarryIsTheClientOfTheServersCodeOrNone)
