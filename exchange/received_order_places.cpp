@@ -71,8 +71,9 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
             claim(i, local, m_held.value(local).unsent() ? Match::Asked : Match::Unasked);
     }
     // Unmarked orders of its number: the central office's own received before the marks, holding
-    // its rows (replaced unasked), or changed here since (asked, while unsent: an order sent from
-    // here that only looks like it, of the same client and day, is never taken for it).
+    // its rows (replaced unasked), or one that looks like it, unsent (asked: it may be that order
+    // changed here, or one typed here of the same client and day; an order sent from here that
+    // only looks like it is never taken for it).
     for (std::size_t i = 0; i < m_arriving.size(); ++i) {
         const ArrivingOrder &order = m_arriving[i];
         const auto held = m_held.constFind(order.pedido);
@@ -82,7 +83,7 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
             claim(i, held->pedido, Match::Unasked);
         else if (held->unsent() && held->client == order.client && held->manufacturer == order.manufacturer
                  && held->salesPerson == order.salesPerson && held->date == order.date)
-            claim(i, held->pedido, Match::Asked);
+            claim(i, held->pedido, Match::LooksAlike);
     }
 }
 
@@ -96,7 +97,7 @@ QList<int> ReceivedOrderPlaces::unsentGoing() const
 {
     QList<int> going;
     for (std::size_t i = 0; i < m_places.size(); ++i) {
-        if (m_places[i].match == Match::Asked && !m_leftOut[i])
+        if ((m_places[i].match == Match::Asked || m_places[i].match == Match::LooksAlike) && !m_leftOut[i])
             going << m_places[i].copy;
     }
     for (int pedido : m_period) {
@@ -113,8 +114,12 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
     m_deleted.clear();
     m_keptSent.clear();
     for (std::size_t i = 0; i < m_places.size(); ++i) {
-        if (m_places[i].copy != 0 && !kept.contains(m_places[i].copy) && !m_leftOut[i])
-            m_deleted.insert(m_places[i].copy);
+        Place &place = m_places[i];
+        // Only looking like the received order, the order kept is the user's own: the received
+        // one is not left out for it.
+        place.keptApart = place.match == Match::LooksAlike && kept.contains(place.copy);
+        if (place.copy != 0 && !kept.contains(place.copy) && !m_leftOut[i])
+            m_deleted.insert(place.copy);
     }
     for (int pedido : m_period) {
         const auto held = m_held.constFind(pedido);
@@ -137,7 +142,7 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
             taken.insert(held.pedido);
     }
     const auto leftOut = [&](std::size_t i) {
-        return m_leftOut[i] || (m_places[i].copy != 0 && kept.contains(m_places[i].copy));
+        return m_leftOut[i] || (m_places[i].replaced() != 0 && kept.contains(m_places[i].replaced()));
     };
     for (std::size_t i = 0; i < m_places.size(); ++i) {
         Place &place = m_places[i];
@@ -152,8 +157,8 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
         if (place.number != 0 || leftOut(i))
             continue;
         // Under the number its copy had, stored so before, to keep it where the user saw it.
-        const Held copy = m_held.value(place.copy);
-        if (place.copy != 0 && copy.centralNumber != 0 && copy.centralNumber != copy.pedido && !taken.contains(copy.pedido))
+        const Held copy = m_held.value(place.replaced());
+        if (place.replaced() != 0 && copy.centralNumber != 0 && copy.centralNumber != copy.pedido && !taken.contains(copy.pedido))
             place.number = copy.pedido;
         else
             place.number = nextFree(taken);
@@ -165,8 +170,8 @@ std::vector<std::vector<std::size_t>> ReceivedOrderPlaces::storingGroups() const
 {
     QHash<int, std::size_t> copyOwner; // a local order replaced -> the place of the order replacing it
     for (std::size_t i = 0; i < m_places.size(); ++i) {
-        if (m_places[i].number != 0 && m_places[i].copy != 0)
-            copyOwner.insert(m_places[i].copy, i);
+        if (m_places[i].number != 0 && m_places[i].replaced() != 0)
+            copyOwner.insert(m_places[i].replaced(), i);
     }
     // Each order waits for the order whose copy holds its number, if another.
     std::vector<int> waitsFor(m_places.size(), -1);

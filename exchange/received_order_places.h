@@ -37,9 +37,11 @@ struct ArrivingOrder {
 //    received order's sender's number, of the same sales person);
 //  - when it is the central office's order of its number received before, or made an order of
 //    this computer here (by the central office's number it was stored or made local under);
-//  - when it is an unmarked order of its number holding the central office's rows, or, not sent
-//    yet, its client, manufacturer, sales person and date (the central office's own, received
-//    before its orders were marked, changed here since: the user is asked about it).
+//  - when it is an unmarked order of its number holding the central office's rows;
+//  - when, not sent yet, it is an unmarked order of its number, client, manufacturer, sales person
+//    and date: the central office's own received before its orders were marked and changed here
+//    since, or an order typed here that only looks like it. The user is asked whether to give it
+//    up; one kept is never taken for the received order, which is then stored beside it.
 // A copy is replaced by its received order; any other order of this computer stays unless it is
 // the central office's order of the update's period. So an order sent to the central office is
 // never deleted before its central copy is stored; nor, unasked, one not sent yet. A received
@@ -72,7 +74,7 @@ public:
     // is left out, its copy here being an unsent order the user kept, or by leaveOut.
     int storedNumber(std::size_t index) const { return m_places[index].number; }
     // The local order the received order replaces; 0 for none.
-    int copyOf(std::size_t index) const { return m_places[index].copy; }
+    int copyOf(std::size_t index) const { return m_places[index].replaced(); }
     // What the user is told: each received order stored under another number than the central
     // office's, and each order sent from here that stays, the update not bringing it back.
     QStringList notes() const;
@@ -98,11 +100,16 @@ private:
         bool takenHere() const { return !fromCentral && !madeLocal && senderNumber == 0; }
         bool unsent() const { return !fromCentral && senderNumber == 0 && !sent; }
     };
-    enum class Match { None, Unasked, Asked };
+    // How a local order was found to be a received order's copy: by what identifies it (asked
+    // about when not sent), or only by looking like it (asked, and kept apart when kept).
+    enum class Match { None, Unasked, Asked, LooksAlike };
     struct Place {
         int copy = 0;
         Match match = Match::None;
         int number = 0;
+        bool keptApart = false; // a look-alike the user kept: the received order goes beside it
+
+        int replaced() const { return keptApart ? 0 : copy; }
     };
 
     void findCopies(FbConnection &main);

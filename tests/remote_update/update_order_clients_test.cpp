@@ -155,6 +155,9 @@ const QString kCairoTrade = QStringLiteral("القاهرة 0001 للأحذية �
 const QString kMoscowName = QStringLiteral("ТОРГОВЛЯ 0003 ОБУВЬЮ И ОДЕЖДОЙ МОСКОВСКИЙ ТОРГОВЫЙ ДОМ ОБЩЕСТВО С ОГРАНИЧЕННОЙ О");
 const QString kMoscowTrade = QStringLiteral("ТОРГОВЛЯ 0003 ОБУВЬЮ МОСКОВСКИЙ ТОРГОВЫЙ ДОМ ЦЕНТР");
 
+// The number a client without one is registered with.
+const QString kNoNumber = QStringLiteral("00.000.000/0000-00");
+
 // "Não" to every question: nothing of the laptop's goes.
 bool keepEverything(const QString &)
 {
@@ -309,4 +312,85 @@ TEST(UpdateOrderClients, TheLaptopsOwnOrderWhoseClientTheCentralOfficeDeletedSta
     EXPECT_EQ(ordersOnClient(laptop, moscow), QList<int>{pedido});
     EXPECT_EQ(laptopCopyOfCentral(laptop, received[0]), 0);
     EXPECT_EQ(registration(laptop, moscow).value(0), kMoscowName);
+}
+
+// The central office registers ΥΠΟΔΗΜΑΤΑ without a tax number (the zero CNPJ of a client without
+// one) and the sales person's update carries its name with "?" for the Greek letters, as the
+// file's code page makes it. The laptop takes two orders for it and sends them one package at a
+// time: the central office files both on its own client ΥΠΟΔΗΜΑΤΑ, whose name stays whole, and
+// registers no client of the "?" name.
+TEST(UpdateOrderClients, AnOrderForAClientWithoutANumberWhoseNameCameWithQuestionMarksGoesToTheCentralOfficesClient)
+{
+    const QString name = QStringLiteral("ΥΠΟΔΗΜΑΤΑ 0001 ΥΠΟΔΗΜΑΤΑ ΥΠΟΔΗΜΑΤΑ ΘΕΣΣΑΛΟΝΙΚΗ ΚΑΤΑΣΤΗΜΑ ΕΜΠΟΡΙΟ ΚΑΤΑΣΤΗΜΑ ΚΑΤΑΣ");
+    const QString trade = QStringLiteral("ΥΠΟΔΗΜΑΤΑ 0001 ΘΕΣΣΑΛΟΝΙΚΗ ΚΑΤΑΣΤΗΜΑ ΕΜΠΟΡΙΟ ΚΑΤΑΣ");
+    ASSERT_EQ(name.size(), 80);
+    ASSERT_EQ(trade.size(), 50);
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    TDMTab &central = two.central();
+    const int client = two.centralData().addClient(name, trade, kNoNumber);
+    const auto clientsOfThatNumber = [&central] {
+        return Statement(central.DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CGC = ?"))
+            .scalar({kNoNumber})
+            .toInt();
+    };
+    const int before = clientsOfThatNumber();
+    ASSERT_TRUE(two.update(keepEverything).ok);
+    const QString carried = registration(laptop, client).value(0);
+    ASSERT_TRUE(carried.startsWith(QStringLiteral("????????? 0001 ????????? ")))
+        << "the name as the update carries it: " << carried.toStdString();
+
+    QList<int> centralOrders;
+    for (const double pieces : {14.0, 3.0}) {
+        RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                 RealisticInstallation::cashCondition());
+        order.client = client;
+        order.items[0].quantity = pieces;
+        const int pedido = two.laptopTakes(order);
+        ASSERT_EQ(two.send({pedido}), QList<int>{pedido});
+        const QList<int> received = two.receive();
+        ASSERT_EQ(received.size(), 1) << pieces;
+        centralOrders << received[0];
+        EXPECT_EQ(orderFigures(central, received[0]), orderFigures(laptop, pedido)) << pieces;
+    }
+    EXPECT_EQ(ordersOnClient(central, client), centralOrders);
+    EXPECT_EQ(clientsOfThatNumber(), before) << "no second client";
+    EXPECT_EQ(Statement(central.DalmorQuib, QStringLiteral("select count(*) from CLIENTE where NOME = ?")).scalar({carried}).toInt(),
+              0);
+    EXPECT_EQ(registration(central, client).value(0), name);
+}
+
+// The central office takes its own order for the laptop's client, manufacturer and sales person,
+// of the day the laptop then takes its own order, not sent yet, under the same number. The update
+// asks whether to give the laptop's order up; kept, it stays as typed, and the central office's
+// order comes beside it under the next free number, known by the central office's and named.
+TEST(UpdateOrderClients, TheCentralOfficesOrderOfANumberTheLaptopsUnsentOrderHoldsComesBesideTheOneKept)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    TDMTab &central = two.central();
+    RealisticOrder order = two.centralData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                              RealisticInstallation::cashCondition());
+    order.items[0].quantity = 12;
+    const int atTheOffice = two.centralData().addOrder(order);
+    order.items[0].quantity = 7;
+    const int own = two.laptopTakes(order);
+    ASSERT_EQ(own, atTheOffice) << "the same number on both computers";
+    const QString ownFigures = orderFigures(laptop, own);
+
+    const UpdateImportResult result = two.update(keepEverything);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(two.questions.size(), 1) << two.questions.join('\n').toStdString();
+    EXPECT_TRUE(result.dropped.isEmpty()) << result.dropped.join('\n').toStdString();
+    const int beside = laptopCopyOfCentral(laptop, atTheOffice);
+    ASSERT_NE(beside, 0) << "the central office's order is on the laptop";
+    EXPECT_NE(beside, own);
+    EXPECT_EQ(result.placed, QStringList{QStringLiteral("PEDIDO %1 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO %2: O "
+                                                        "NÚMERO %1 É DO PEDIDO %1 DESTE COMPUTADOR, AINDA NÃO ENVIADO PARA "
+                                                        "A CENTRAL")
+                                             .arg(atTheOffice)
+                                             .arg(beside)});
+    EXPECT_EQ(orderFigures(laptop, beside), orderFigures(central, atTheOffice));
+    EXPECT_EQ(orderFigures(laptop, own), ownFigures) << "the laptop's own, as typed";
+    EXPECT_EQ(ordersOnClient(laptop, order.client), (QList<int>{own, beside}));
 }

@@ -256,22 +256,38 @@ TEST_F(UpdateRecordsTest, TheMarksOfNothingArriveAsNothing)
     EXPECT_TRUE(des.isNull()) << des.toString().toStdString();
 }
 
-// The central office's 502, received before its orders were marked and changed here (its buyer):
-// the file's 502 would replace it, and the user keeps it.
+// The central office's 502, received before its orders were marked and changed here (its buyer),
+// or an order typed here that only looks like it: the file's 502 would replace it, and the user
+// keeps it. It stays as it is, and the file's 502 comes beside it under a free number, named.
 TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
 {
     addTypedOrder({{"PEDIDO", 502}, {"DATAPEDIDO", QDate(2024, 3, 1)}, {"CODIGOVENDEDOR", 7},
                    {"CODIGOCLIENTE", kUpdateOrdersClient}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0},
                    {"COMPRADOR", QStringLiteral("LOCAL")}});
+    const auto itemsOfTheKept = [this] {
+        return firstValue(dm->DalmorQuib, QStringLiteral("select count(*) from IMPPED where PEDIDO = 502")).toInt();
+    };
+    const int items = itemsOfTheKept();
     const UpdateImportResult result = import(s_file, false);
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     EXPECT_EQ(questions.size(), 1);
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select COMPRADOR from CAPPED where PEDIDO = 502")),
               QVariant(QStringLiteral("LOCAL")));
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 4);
-    ASSERT_EQ(result.dropped.size(), 1) << result.dropped.join('\n').toStdString();
-    EXPECT_TRUE(result.dropped[0].contains(QStringLiteral("(registro 006): pedido 502"))) << result.dropped[0].toStdString();
-    EXPECT_EQ(rowCount(*dm, QStringLiteral("IMPPED")), 5) << "the received 502's item is left out with it";
+    EXPECT_EQ(itemsOfTheKept(), items);
+    EXPECT_TRUE(result.dropped.isEmpty()) << result.dropped.join('\n').toStdString();
+    const int beside = firstValue(dm->DalmorQuib, QStringLiteral("select PEDIDO from PEDCENNUM where NUMEROCENTRAL = 502")).toInt();
+    ASSERT_NE(beside, 0) << "the file's 502 is on this computer";
+    EXPECT_EQ(result.placed, QStringList{QStringLiteral("PEDIDO 502 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO %1: O "
+                                                        "NÚMERO 502 É DO PEDIDO 502 DESTE COMPUTADOR, AINDA NÃO ENVIADO PARA "
+                                                        "A CENTRAL")
+                                             .arg(beside)});
+    EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 5) << "the kept 502 and every order of the file";
+    const auto rowsOf = [](TDMTab &tables, const QString &table, int pedido) {
+        return withoutColumns(updateTableRows(tables, table, QStringLiteral("where PEDIDO = %1").arg(pedido)),
+                              {QStringLiteral("PEDIDO"), QStringLiteral("OBSERVACAO"), QStringLiteral("PEDIDOREP")});
+    };
+    for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN"})
+        EXPECT_EQ(rowsOf(*dm, QLatin1String(table), beside), rowsOf(*s_centralDm, QLatin1String(table), 502)) << table;
 }
 
 // An unsent order of this computer outside the period that holds a number the file carries is

@@ -8,6 +8,7 @@
 #include "exchange/central_send.h"
 #include "exchange/dropbox_destination.h"
 #include "exchange/order_reception.h"
+#include "exchange/orders_from_central.h"
 #include "exchange/reception_sources.h"
 #include "exchange/server_link/external_update.h"
 #include "exchange/server_link/server_methods.h"
@@ -274,6 +275,50 @@ TEST_F(PullRoad, AnOrderSentAndNotReceivedYetStaysThroughThePullUntilItsCopyCome
     EXPECT_NE(copyOf(waiting), 0);
     EXPECT_EQ(figuresOf(*laptop, copyOf(waiting)), waitingFigures);
     EXPECT_EQ(figuresOf(*laptop, copyOf(received)), receivedFigures);
+}
+
+// The central office takes its own order for the laptop's client, manufacturer and sales person,
+// of the day the laptop then takes its own order, not sent yet, under the same number. The pull
+// asks whether to give the laptop's order up; kept, it stays as typed, and the central office's
+// order comes beside it under the next free number, known by the central office's and named: at
+// this pull and the next, both are on the laptop with their figures, and neither is asked about
+// twice in one pull.
+TEST_F(PullRoad, TheCentralOfficesOrderOfANumberTheLaptopsUnsentOrderHoldsComesBesideTheOneKept)
+{
+    RealisticOrder centralOrder = centralData.orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                               RealisticInstallation::cashCondition());
+    centralOrder.items[0].quantity = 12;
+    const int atTheOffice = centralData.addOrder(centralOrder);
+    const int own = take(7);
+    ASSERT_EQ(own, atTheOffice) << "the same number on both computers";
+    const QString ownFigures = figuresOf(*laptop, own);
+    const QString officeFigures = figuresOf(central.office(), atTheOffice);
+    ASSERT_NE(ownFigures, officeFigures);
+    const int beside = own + 1;
+    const QString placed = QStringLiteral("PEDIDO %1 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO %2: O NÚMERO %1 É DO "
+                                          "PEDIDO %1 DESTE COMPUTADOR, AINDA NÃO ENVIADO PARA A CENTRAL")
+                               .arg(atTheOffice)
+                               .arg(beside);
+
+    for (const char *round : {"first pull", "next pull"}) {
+        SCOPED_TRACE(round);
+        questions.clear();
+        const QString closing = pull();
+        EXPECT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 1 - NÃO RECEBIDOS: 0")))
+            << closing.toStdString();
+        EXPECT_TRUE(closing.endsWith(placed)) << closing.toStdString();
+        EXPECT_EQ(questions, QStringList{unsentOrdersQuestion({own})});
+        EXPECT_EQ(figuresOf(*laptop, own), ownFigures) << "the laptop's own, as typed";
+        EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select BORDERO from CAPPED where PEDIDO = ?")).scalar({own}).toInt(),
+                  0)
+            << "still to be sent";
+        EXPECT_EQ(figuresOf(*laptop, beside), officeFigures) << "the central office's";
+        EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select NUMEROCENTRAL from PEDCENNUM where PEDIDO = ?"))
+                      .scalar({beside})
+                      .toInt(),
+                  atTheOffice);
+        EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 2);
+    }
 }
 
 } // namespace repquib::testing
