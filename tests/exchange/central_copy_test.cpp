@@ -10,6 +10,7 @@
 #include "exchange/central_order_copy.h"
 #include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
+#include "platform/windows1252.h"
 #include "registrations/client_record.h"
 #include "tests/consistency/consistency_check.h"
 #include "tests/exchange/exchange_fixture.h"
@@ -494,6 +495,39 @@ TEST_F(CentralCopy, AnOrderGoesOnlyUnderTheCentralOfficesClientOfTheSamePerson)
         << "nothing local is written";
     EXPECT_THROW(copy.copyOrder(1240), DbError);
     EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED")).toInt(), 2);
+}
+
+// Clients without a number here, as the update file brought them: their names with "?" for the
+// Greek letters its code page lacks. The central office has since registered each one's CNPJ.
+// ΔΕΛΤΑ's order goes under the central office's ΔΕΛΤΑ, whose name the "?" one stands for; at the
+// code of the other, the central office holds ΓΑΜΜΑ, whose name it does not stand for: that order
+// is not copied, named.
+TEST_F(CentralCopy, AClientWhoseNameCameWithQuestionMarksIsTheCentralOfficesClientOfThatNameOnly)
+{
+    const QString noNumber = QStringLiteral("00.000.000/0000-00");
+    const QString delta = QStringLiteral("ΔΕΛΤΑ ΥΠΟΔΗΜΑΤΑ LTDA");
+    const QString beta = QStringLiteral("ΒΗΤΑ ΕΝΔΥΜΑΤΑ LTDA");
+    insert(QStringLiteral("CLIENTE"), {{"CODIGO", 181}, {"NOME", throughWindows1252(delta)}, {"CGC", noNumber}, {"SITUACAO", 0}});
+    insert(QStringLiteral("CLIENTE"), {{"CODIGO", 182}, {"NOME", throughWindows1252(beta)}, {"CGC", noNumber}, {"SITUACAO", 0}});
+    {
+        const std::unique_ptr<TDMTab> centralDm = centralSet.dataModule();
+        registerClient(*centralDm, 181, delta, QStringLiteral("33.444.555/0001-81"));
+        registerClient(*centralDm, 182, QStringLiteral("ΓΑΜΜΑ ΠΑΠΟΥΤΣΙΑ LTDA"), QStringLiteral("11.444.777/0001-61"));
+    }
+    addOrder(1243, 181);
+    addOrder(1244, 182);
+
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    const CentralCopyResult result = copy.copy({1243, 1244});
+    copiesTypedByTotal(result);
+    ASSERT_EQ(result.failed.size(), 1);
+    EXPECT_EQ(result.failed[0].pedido, 1244);
+    EXPECT_TRUE(result.failed[0].error.contains(QStringLiteral("NA CENTRAL O CÓDIGO 182 É DE OUTRO CLIENTE, ΓΑΜΜΑ ΠΑΠΟΥΤΣΙΑ LTDA")))
+        << result.failed[0].error.toStdString();
+    EXPECT_EQ(centralValue(QStringLiteral("select list(PEDIDOVENDEDOR || '>' || CODIGOCLIENTE, ' ') from "
+                                          "(select PEDIDOVENDEDOR, CODIGOCLIENTE from CAPPED order by PEDIDO)"))
+                  .toString(),
+              QStringLiteral("1243>181"));
 }
 
 TEST_F(CentralCopy, TheWindowCopiesTheMarkedOrdersAndAsksBeforeASecondCopy)
