@@ -107,7 +107,7 @@ RunPhoneClients ServerReception::phoneClientsWaiting()
         const ServerRow client(clients, row);
         try {
             const QString cnpj = client.text(QStringLiteral("CNPJ"));
-            const QString name = client.shown(QStringLiteral("Nome"));
+            const QString name = client.text(QStringLiteral("Nome"));
             const int code = known.known(cnpj, name);
             if (code == 0)
                 PhoneClient::clientRow(client); // one that cannot be read is not registered
@@ -188,7 +188,7 @@ void ServerReception::receiveClients()
         };
         try {
             cnpj = client.text(QStringLiteral("CNPJ"));
-            const QString name = client.shown(QStringLiteral("Nome"));
+            const QString name = client.text(QStringLiteral("Nome"));
             int code = known.known(cnpj, name);
             if (code != 0) {
                 ++m_counts.clientsKnown;

@@ -12,6 +12,7 @@
 #include "exchange/server_link/server_methods.h"
 #include "exchange/server_link/server_reception.h"
 #include "platform/rest_client.h"
+#include "platform/windows1252.h"
 #include "spreadsheets/client_import.h"
 #include "spreadsheets/client_line.h"
 #include "tests/patience.h"
@@ -215,19 +216,19 @@ TEST_F(PhoneOrderClientTest, APhoneClientWithoutANumberIsRegisteredAndTakesTheOr
     EXPECT_EQ(leftOnServer(), QString());
 }
 
-// Clients of the central office without a number, imported from a sheet, whose names the code page
-// of the files to the phone carries with "?" for their Greek letters: ΔΕΛΤΑ alone, ΑΛΦΑ and ΒΗΤΑ
+// Clients of the central office without a number, whose names the code page
+// of the files to the phone carries with "?" for their Greek letters: ΔΕΛΤΑ (longer than the 40
+// characters a notice shows, registered in the client window) alone, ΑΛΦΑ and ΒΗΤΑ (from a sheet)
 // both as the same text. A phone client sent under ΔΕΛΤΑ's such name is ΔΕΛΤΑ, not registered
 // again; one sent under the text both others give is neither guessed nor registered: it stays on
 // the server, the notice naming both, and so does ΔΕΛΤΑ's, which the server would let go of by the
 // number they share.
 TEST_F(PhoneOrderClientTest, APhoneClientWhoseNameCameWithQuestionMarksIsTheOneClientItStandsForOrWaitsNamed)
 {
-    const QString delta = QStringLiteral("ΔΕΛΤΑ 0007 ΚΑΤΑΣΤΗΜΑ ΥΠΟΔΗΜΑΤΩΝ");
+    const QString delta = QStringLiteral("ΔΕΛΤΑ 0007 ΚΑΤΑΣΤΗΜΑ ΥΠΟΔΗΜΑΤΩΝ ΚΑΙ ΕΝΔΥΜ");
     const QString alfa = QStringLiteral("ΑΛΦΑ ΥΠΟΔΗΜΑΤΑ 0009");
     const QString vita = QStringLiteral("ΒΗΤΑ ΥΠΟΔΗΜΑΤΑ 0009");
     const SpreadsheetGrid sheet = testing::sheetGrid({{QStringLiteral("NOME"), QStringLiteral("CNPJ")},
-                                                      {delta, kZeroCnpj},
                                                       {alfa, kZeroCnpj},
                                                       {vita, kZeroCnpj}});
     SpreadsheetColumnMap map = clientColumnMap(*dm);
@@ -237,12 +238,16 @@ TEST_F(PhoneOrderClientTest, APhoneClientWhoseNameCameWithQuestionMarksIsTheOneC
     ClientSheetImport import(*dm, sheet, false);
     testing::SheetRunControls controls;
     ASSERT_TRUE(controls.runFrom(2, import)) << controls.notices.join(QLatin1Char(' ')).toStdString();
-    ASSERT_EQ(import.stored(), 3) << controls.listed().join(QLatin1Char('\n')).toStdString();
-    const int deltaCode = clientNamed(delta);
+    ASSERT_EQ(import.stored(), 2) << controls.listed().join(QLatin1Char('\n')).toStdString();
+    // ΔΕΛΤΑ as the client window stores it.
+    const int deltaCode = 90;
+    testing::registerClient(*dm, deltaCode, delta, kZeroCnpj);
+    ASSERT_EQ(clientNamed(delta), deltaCode);
     const int alfaCode = clientNamed(alfa);
     const int vitaCode = clientNamed(vita);
     const QString clientsBefore = firstValue(QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString();
-    const QString deltaCarried = QStringLiteral("????? 0007 ????????? ??????????");
+    ASSERT_EQ(delta.size(), 41) << "longer than a notice shows, the phone's trade name (it and \" FANTASIA\") full";
+    const QString deltaCarried = throughWindows1252(delta);
     const QString bothCarried = QStringLiteral("???? ????????? 0009");
     central.addPhoneClient(kZeroCnpj, deltaCarried);
     central.addPhoneClient(kZeroCnpj, bothCarried);
