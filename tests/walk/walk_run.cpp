@@ -90,7 +90,8 @@ void observeClientsBack(World &world, const Model &model)
         const std::vector<StoredClient> clients = stored.clients();
         const std::vector<StoredOrder> orders = stored.orders();
         for (const int code : model.deletedClients(site)) {
-            const auto client = std::find_if(clients.begin(), clients.end(), [code](const StoredClient &held) { return held.code == code; });
+            const auto client =
+                std::find_if(clients.begin(), clients.end(), [code](const StoredClient &held) { return held.code == code; });
             if (client == clients.end())
                 continue;
             const Person *holder = stored.personOf(model, *client);
