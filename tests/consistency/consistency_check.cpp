@@ -195,6 +195,12 @@ void allowOrdersKeptByClientDeletion(const QString &folder, int code)
         set->declared.kept[code][orders.value(0).toInt()] = keptOrderIdentity(orders);
 }
 
+void keptOrdersBackWithTheirClient(const QString &folder, int code)
+{
+    if (Watched *set = watchedIn(folder))
+        set->declared.kept.erase(code);
+}
+
 void allowOrderTypedByItsTotal(const QString &folder, int pedido)
 {
     if (Watched *set = watchedIn(folder))

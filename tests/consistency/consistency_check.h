@@ -50,6 +50,11 @@ private:
 // here on, and no other row under the code. Called by a test right after it deleted the client.
 void allowOrdersKeptByClientDeletion(const QString &folder, int code);
 
+// The client registered at `code` of the set in `folder` again is the one whose deletion kept its
+// orders there (an update or a pull brought it back from the central office, which still holds
+// it): the orders are its own again, and the code an ordinary client's.
+void keptOrdersBackWithTheirClient(const QString &folder, int code);
+
 // The test leaves the order `pedido` of the set in `folder` typed by its total, without items.
 void allowOrderTypedByItsTotal(const QString &folder, int pedido);
 

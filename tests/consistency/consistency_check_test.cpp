@@ -229,6 +229,38 @@ TEST_F(DatabasesConsistency, AKeptOrdersNumberGivenToTheNextClientOfItsCodeIsTha
     EXPECT_TRUE(faultsAre(faults(), {}));
 }
 
+// A laptop deletes a client of the central office's, keeping its order; the next update or pull
+// brings the client back to its code from the central office: the kept order is its own again.
+// Another deleted client's code, where another person came, is still named.
+TEST_F(DatabasesConsistency, AClientBroughtBackToItsCodeTakesItsKeptOrdersBack)
+{
+    const auto deletedKeepingAnOrder = [this](const QString &name, int cnpjRoot) {
+        const int client = installation().addClient(name, QStringLiteral("LOJA DO CENTRO"), RealisticInstallation::cnpj(cnpjRoot));
+        RealisticOrder order = installation().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                               RealisticInstallation::cashCondition());
+        order.client = client;
+        installation().addOrder(order);
+        EXPECT_TRUE(ClientRecord(dm()).remove(client));
+        allowOrdersKeptByClientDeletion(folder(), client);
+        return client;
+    };
+    const int back = deletedKeepingAnOrder(QStringLiteral("ＣＡＬÇＡＤＯＳ ＤＯ ＣＥＮＴＲＯ ＬＴＤＡ"), 22333444);
+    const int other = deletedKeepingAnOrder(QStringLiteral("ＢＯＴＡＳ Ｅ ＣＩＮＴＯＳ ＬＴＤＡ"), 44555666);
+    const QString registered = QStringLiteral("insert into CLIENTE (CODIGO, NOME, CGC) values (?, ?, ?)");
+    run(dm().DalmorQuib, registered,
+        {back, QStringLiteral("ＣＡＬÇＡＤＯＳ ＤＯ ＣＥＮＴＲＯ ＬＴＤＡ"), RealisticInstallation::cnpj(22333444)});
+    run(dm().DalmorQuib, registered, {other, QStringLiteral("ＯＵＴＲＡ ＰＥＳＳＯＡ"), RealisticInstallation::cnpj(33444555)});
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("CLIENTE CODIGO=%1: the kept orders").arg(back),
+                                     QStringLiteral("CLIENTE CODIGO=%1: the kept orders").arg(other)}))
+        << "the check cannot tell the client brought back from another person";
+
+    keptOrdersBackWithTheirClient(folder(), back);
+    EXPECT_TRUE(faultsAre(faults(), {QStringLiteral("CLIENTE CODIGO=%1: the kept orders").arg(other)}));
+
+    run(dm().DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = ?"), {other});
+    EXPECT_TRUE(faultsAre(faults(), {}));
+}
+
 // What a test declared of its orders and clients goes with them when it empties them to fill
 // them afresh, as a fixture shared by a suite's tests does: the same numbers filled again are
 // looked at as any others.

@@ -141,6 +141,7 @@ public:
         m_deletedPersons[siteIndex(site)].insert(person);
     }
     bool deletedClient(Site site, int code) const { return m_deleted[siteIndex(site)].count(code) > 0; }
+    const std::set<int> &deletedClients(Site site) const { return m_deleted[siteIndex(site)]; }
     // Whether a user deleted a client of the person on the computer: its orders may go to a code of
     // their own, registered "(SEM CADASTRO)", when an update or a pull brings another client to
     // their code.

@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "platform/portuguese_interface.h"
+#include "tests/consistency/consistency_check.h"
 #include "tests/walk/installation.h"
 #include "tests/walk/invariants/invariants.h"
 #include "tests/walk/step_runner.h"
@@ -72,6 +73,36 @@ void observeHeldTexts(World &world, Model &model)
             remark.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
             if (remark.trimmed() == typed->remark && matchingVersion(*typed, stored.typed(order.pedido), false))
                 typed->heldTexts.insert(site);
+        }
+    }
+}
+
+// A client a user deleted on a computer, keeping its orders under its code, that an update or a
+// pull brought back there from the central office: the client at the code is the person every
+// order under it was typed for, and the databases' check takes the kept orders for its own again.
+void observeClientsBack(World &world, const Model &model)
+{
+    for (const Site site : kSites) {
+        if (model.deletedClients(site).empty())
+            continue;
+        Installation &here = world.site(site);
+        Stored &stored = here.stored();
+        const std::vector<StoredClient> clients = stored.clients();
+        const std::vector<StoredOrder> orders = stored.orders();
+        for (const int code : model.deletedClients(site)) {
+            const auto client =
+                std::find_if(clients.begin(), clients.end(), [code](const StoredClient &held) { return held.code == code; });
+            if (client == clients.end())
+                continue;
+            const Person *holder = stored.personOf(model, *client);
+            const bool allItsOwn = holder && std::all_of(orders.begin(), orders.end(), [&](const StoredOrder &order) {
+                if (order.client != code)
+                    return true;
+                const ModelOrder *typed = model.orderTagged(order.tag);
+                return typed && typed->person == holder->id;
+            });
+            if (allItsOwn)
+                keptOrdersBackWithTheirClient(here.databases(), code);
         }
     }
 }
@@ -209,6 +240,8 @@ WalkRun runWalk(const std::vector<StepLine> &steps, const std::vector<PendingFau
         stepClock.start();
         run.failure = runStep(world, model, steps[i], index, run.log);
         run.stepSeconds += static_cast<double>(stepClock.nsecsElapsed()) / 1e9;
+        if (!run.failure)
+            observeClientsBack(world, model);
         if (!run.failure)
             run.failure = checkInvariants(world, model, index, steps[i].kind, steps[i].seed ^ (quint64(i) << 32), checking);
         if (!run.failure)

@@ -162,8 +162,10 @@ void changeInItemList(StepContext &context, int pedido, OrderVersion &version)
     } else if (!item.tipo.isEmpty()) {
         const int size = context.random.uniform(0, 7);
         const qint64 pieces = context.random.uniform(1, 300) * qint64(10000);
-        item.typed.quantity += pieces - item.sizes[static_cast<std::size_t>(size)];
+        // A size typed says what goes from then on: the item's quantity is what its sizes add up
+        // to, on an item a load carried short of its sizes as on any other.
         item.sizes[static_cast<std::size_t>(size)] = pieces;
+        item.typed.quantity = std::accumulate(item.sizes.begin(), item.sizes.end(), qint64(0));
         if (!list.updateCell(listed.item, QStringLiteral("T%1").arg(size + 1), typedNumber(pieces)))
             throw StepFailure(QStringLiteral("the item list refused a size"));
         list.sumQuantity(listed.item);
