@@ -21,7 +21,8 @@ void checkOrdersOnTheirClients(InvariantContext &context)
             const auto client = clients.find(order.client);
             const QString key = QStringLiteral("order %1 (%2)").arg(order.pedido).arg(order.tag);
             if (client == clients.end()) {
-                if (!context.model.deletedClient(site, order.client))
+                // Only the user's deletion of the order's own client leaves it without one.
+                if (!context.model.deletedClient(site, order.client) || !context.model.deletedPerson(site, typed->person))
                     context.add("orders on their clients", site,
                                 key + QStringLiteral(" names client %1, which is gone").arg(order.client));
                 continue;

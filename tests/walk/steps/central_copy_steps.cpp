@@ -64,8 +64,12 @@ StepOutcome copyToCentral(StepContext &context)
         connection.close();
     }
     context.world.awaitDatabasesFree(Site::C);
-    for (const CentralCopyResult::Failed &failed : result.failed)
+    QList<int> refused;
+    for (const CentralCopyResult::Failed &failed : result.failed) {
         see(context, QStringLiteral("PEDIDO %1 NÃO FOI ENVIADO - %2").arg(failed.pedido).arg(failed.error));
+        if (failed.error.contains(QStringLiteral("ENVIE O PEDIDO EM UM PACOTE")))
+            refused << failed.pedido;
+    }
     for (const CentralCopyResult::Copied &copied : result.copied) {
         see(context, QStringLiteral("order %1 copied to the central office as %2").arg(copied.pedido).arg(copied.pedidoCentral));
         if (ModelOrder *order = context.model.orderTagged(tags[copied.pedido])) {
@@ -73,6 +77,9 @@ StepOutcome copyToCentral(StepContext &context)
             order->sentUnder.push_back(context.model.switches(context.site(), order->manufacturer));
         }
     }
+    // The user does as told: sends those orders in a package, which takes their clients along.
+    if (!refused.isEmpty())
+        sendInPackage(context, sideRandom(context, 2).chance(50) ? PackageChannel::Cloud : PackageChannel::Ftp, refused);
     return StepOutcome::Done;
 }
 
@@ -80,8 +87,9 @@ StepOutcome copyToCentral(StepContext &context)
 
 std::vector<StepKind> centralCopySteps()
 {
+    // The third road of an order to the central office, drawn as often as each package's.
     return {
-        {.name = "central.copy", .weight = 4, .sites = {Site::A, Site::B}, .run = copyToCentral, .letsDatabasesGo = true},
+        {.name = "central.copy", .weight = 6, .sites = {Site::A, Site::B}, .run = copyToCentral, .letsDatabasesGo = true},
     };
 }
 

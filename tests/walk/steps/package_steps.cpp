@@ -18,31 +18,40 @@
 #include "tests/walk/steps/step_helpers.h"
 #include "tests/walk/world.h"
 
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <functional>
+#include <set>
+
 namespace repquib::testing::walk {
 
 namespace {
-
-enum class Channel { Ftp, Cloud };
 
 FtpAccount ftpAccountOf(TDMTab &dm)
 {
     return ContasFtp(dm, SecretBox()).carrega().account();
 }
 
-StepOutcome send(StepContext &context, Channel channel)
+using Channel = PackageChannel;
+
+// The orders of the sending window's list the user marks, each by `chosen`.
+QList<PackageOrder> markedOrders(TDMTab &dm, const std::function<bool(const PedidoListado &)> &chosen)
 {
-    TDMTab &dm = context.here.dm();
     ListaPedidos list(colunasEnvioCentral());
     PesquisaPedidos(dm, list, pesquisaEnvioCentral({QDate(2020, 1, 1), QDate(2099, 12, 31), 0, 0}));
     QList<PackageOrder> marked;
     for (int row = 0; row < list.quantidade(); ++row) {
         const PedidoListado &listed = list.linha(row);
-        // "Tira Seleção" and a double click on some: the user sends a few or all.
-        if (listed.SEL.trimmed() == QLatin1String("X") && (context.random.chance(80)))
+        if (listed.SEL.trimmed() == QLatin1String("X") && chosen(listed))
             marked << PackageOrder{listed.PEDIDO, listed.CLIENTE};
     }
-    if (marked.isEmpty())
-        return StepOutcome::NothingToDo;
+    return marked;
+}
+
+void sendMarked(StepContext &context, Channel channel, const QList<PackageOrder> &marked)
+{
+    TDMTab &dm = context.here.dm();
     Stored &stored = context.here.stored();
     SendResult result;
     try {
@@ -71,6 +80,16 @@ StepOutcome send(StepContext &context, Channel channel)
     }
     if (!result.archiveName.isEmpty())
         context.model.inTransit()[result.archiveName] = tags;
+}
+
+StepOutcome send(StepContext &context, Channel channel)
+{
+    // "Tira Seleção" and a double click on some: the user sends a few or all.
+    const QList<PackageOrder> marked =
+        markedOrders(context.here.dm(), [&context](const PedidoListado &) { return context.random.chance(80); });
+    if (marked.isEmpty())
+        return StepOutcome::NothingToDo;
+    sendMarked(context, channel, marked);
     return StepOutcome::Done;
 }
 
@@ -84,25 +103,75 @@ StepOutcome sendByCloud(StepContext &context)
     return send(context, Channel::Cloud);
 }
 
-// The reception window's notices and questions, answered by the walk's user.
+// The reception window's notices and questions, answered by the walk's user. Which of the
+// central office's orders the user let a received order of the same number replace ("PEDIDO: n
+// JÁ FOI IMPORTADO COMO PEDIDO: m ... Importa ?" answered Sim) is noted: the user's own answer.
 class WalkImportDialog : public PackageImportDialog {
 public:
     explicit WalkImportDialog(StepContext &context) : m_context(context) {}
-    void MostraMensagem(const QString &text) override { see(m_context, text); }
+    void MostraMensagem(const QString &text) override
+    {
+        static const QRegularExpression importedBefore(QStringLiteral("JÁ FOI IMPORTADO COMO PEDIDO: +(\\d+)"));
+        if (const QRegularExpressionMatch match = importedBefore.match(text); match.hasMatch())
+            m_earlier = match.captured(1).toInt();
+        see(m_context, text);
+    }
     bool confirma(const QString &question) override
     {
         const Answer answer = m_context.answer(question);
         m_context.asked.emplace_back(question, answer);
+        if (answer == Answer::Yes && m_earlier != 0)
+            m_replaceable.insert(m_earlier);
+        m_earlier = 0;
         return answer == Answer::Yes;
     }
+    // The central office's orders the user answered Sim to replace (one open in a window stays).
+    const std::set<int> &replaceable() const { return m_replaceable; }
 
 private:
     StepContext &m_context;
+    int m_earlier = 0;
+    std::set<int> m_replaceable;
 };
+
+// The tag of the order a laptop sent under its number `pedido` in an archive that carried `tags`.
+QString sentOrderTag(World &world, int pedido, const std::vector<QString> &tags)
+{
+    for (const Site laptop : {Site::A, Site::B}) {
+        const std::optional<StoredOrder> order = world.site(laptop).stored().order(pedido);
+        if (order && std::find(tags.begin(), tags.end(), order->tag) != tags.end())
+            return order->tag;
+    }
+    return {};
+}
+
+// An order the central office took for one it had imported before and did not store: the user
+// answered Não ("NÃO SUBSTITUÍDO"), or the earlier one was settled. The reception's closing
+// notice names it.
+std::set<QString> notStoredAsImportedBefore(StepContext &context, const ReceivedArchive &archive,
+                                            const std::vector<QString> &tags, const QString &closing)
+{
+    using Cause = PackageImportSkip::Cause;
+    std::set<QString> out;
+    for (const PackageImportSkip &skip : archive.import.skips) {
+        if (skip.cause != Cause::Declined && skip.cause != Cause::Settled)
+            continue;
+        if (!closing.contains(QStringLiteral("PEDIDO %1 NÃO IMPORTADO").arg(skip.pedido)))
+            throw StepFailure(QStringLiteral("the reception did not name order %1, not imported as order %2 was imported before")
+                                  .arg(skip.pedido)
+                                  .arg(skip.detail));
+        if (const QString tag = sentOrderTag(context.world, skip.pedido, tags); !tag.isEmpty())
+            out.insert(tag);
+    }
+    return out;
+}
 
 StepOutcome receive(StepContext &context, Channel channel)
 {
     WalkImportDialog dialog(context);
+    std::map<int, QString> heldBefore; // the central office's orders by number, by their tags
+    for (const StoredOrder &order : context.here.stored().orders())
+        heldBefore[order.pedido] = order.tag;
     OrderReception reception(context.here.dm(), dialog);
     OrderReceptionResult result;
     try {
@@ -122,7 +191,24 @@ StepOutcome receive(StepContext &context, Channel channel)
     }
     if (!result.anyArchive())
         return StepOutcome::NothingToDo;
-    see(context, result.closingMessage(QStringLiteral("RECEBIDOS")));
+    const QString closing = result.closingMessage(QStringLiteral("RECEBIDOS"));
+    see(context, closing);
+    // The orders the user let a received order of their number replace are no longer expected
+    // here (the other laptop that sent one keeps its own), unless the order came again itself.
+    std::set<QString> heldNow;
+    for (const StoredOrder &order : context.here.stored().orders())
+        heldNow.insert(order.tag);
+    for (const int earlier : dialog.replaceable()) {
+        const auto before = heldBefore.find(earlier);
+        if (before == heldBefore.end() || heldNow.count(before->second))
+            continue;
+        if (ModelOrder *replaced = context.model.orderTagged(before->second)) {
+            replaced->mustBeAt.erase(Site::C);
+            see(context, QStringLiteral("order %1 (%2) replaced by the received order of its number, as answered")
+                             .arg(earlier)
+                             .arg(before->second));
+        }
+    }
     for (const ReceivedArchive &archive : result.archives) {
         const auto carried = context.model.inTransit().find(archive.name);
         if (archive.fate == ReceivedArchive::Fate::Failed)
@@ -130,7 +216,10 @@ StepOutcome receive(StepContext &context, Channel channel)
         if (carried == context.model.inTransit().end())
             continue;
         if (archive.fate == ReceivedArchive::Fate::Imported || archive.fate == ReceivedArchive::Fate::Kept) {
+            const std::set<QString> notStored = notStoredAsImportedBefore(context, archive, carried->second, closing);
             for (const QString &tag : carried->second) {
+                if (notStored.count(tag))
+                    continue;
                 if (ModelOrder *order = context.model.orderTagged(tag))
                     order->mustBeAt.insert(Site::C);
             }
@@ -152,6 +241,14 @@ StepOutcome receiveFromCloud(StepContext &context)
 }
 
 } // namespace
+
+void sendInPackage(StepContext &context, PackageChannel channel, const QList<int> &pedidos)
+{
+    const QList<PackageOrder> marked =
+        markedOrders(context.here.dm(), [&pedidos](const PedidoListado &listed) { return pedidos.contains(listed.PEDIDO); });
+    if (!marked.isEmpty())
+        sendMarked(context, channel, marked);
+}
 
 std::vector<StepKind> packageSteps()
 {

@@ -51,6 +51,11 @@ WalkRandom sideRandom(const StepContext &context, quint64 choice);
 // long ago, or since a few weeks before today.
 QDate drawPeriodStart(const StepContext &context);
 
+// The orders `pedidos` of the computer sent to the central office in a package (042 by FTP, 047
+// through the cloud folder), as the sending window does with those the user marks.
+enum class PackageChannel { Ftp, Cloud };
+void sendInPackage(StepContext &context, PackageChannel channel, const QList<int> &pedidos);
+
 // Records what the user saw.
 void see(StepContext &context, const QString &what);
 

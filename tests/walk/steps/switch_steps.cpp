@@ -45,9 +45,12 @@ StepOutcome changeOwnCompanySwitch(StepContext &context)
 
 std::vector<StepKind> switchSteps()
 {
+    // The central office's switches are drawn as often as both laptops' together: every laptop
+    // takes them over, so a change there sets both apart from it until they take it.
+    const std::vector<Site> sites{Site::A, Site::B, Site::C, Site::C};
     return {
-        {.name = "switch.order", .weight = 4, .sites = {Site::A, Site::B, Site::C}, .run = changeOrderWindowSwitch},
-        {.name = "switch.company", .weight = 3, .sites = {Site::A, Site::B, Site::C}, .run = changeOwnCompanySwitch},
+        {.name = "switch.order", .weight = 4, .sites = sites, .run = changeOrderWindowSwitch},
+        {.name = "switch.company", .weight = 3, .sites = sites, .run = changeOwnCompanySwitch},
     };
 }
 
