@@ -358,6 +358,15 @@ std::vector<TableDef> buildMainTables()
     pedcennum.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedcennum));
 
+    // When each order of the central office came to this computer (CHEGADA, by its own clock): an
+    // update file made before it came knew nothing of it and never takes it for one the central
+    // office withdrew. Orders received before the stamps have none. A row goes with its order.
+    TableDef pedcenche = table(Main, "PEDCENCHE", {
+        i("PEDIDO"), column("CHEGADA", ColumnType::Timestamp),
+    }, {"PEDIDO"});
+    pedcenche.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedcenche));
+
     // The orders taken here that changed client code with their client, when an update gave its
     // code to another person or brought its person under another code: one row per order and run
     // of the moves (RODADA, counting up), from the old code to the new. An XML copy written
@@ -637,7 +646,8 @@ const QStringList &tablesAddedLater()
     static const QStringList tables{QStringLiteral("COMNFVEN"), QStringLiteral("PEDCEN"), QStringLiteral("PEDCENLOC"),
                                     QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
                                     QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
-                                    QStringLiteral("IMPCARREM"), QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN")};
+                                    QStringLiteral("IMPCARREM"), QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN"),
+                                    QStringLiteral("PEDCENCHE")};
     return tables;
 }
 

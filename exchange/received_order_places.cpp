@@ -7,16 +7,17 @@
 namespace repquib {
 
 ReceivedOrderPlaces::ReceivedOrderPlaces(FbConnection &main, std::vector<ArrivingOrder> arriving,
-                                         const QSet<int> &period, int highestReserved)
+                                         const QSet<int> &period, int highestReserved, const QDateTime &made)
     : m_arriving(std::move(arriving)), m_period(period), m_places(m_arriving.size()), m_leftOut(m_arriving.size(), false),
-      m_highest(highestReserved)
+      m_made(made), m_highest(highestReserved)
 {
     Statement orders(main, QStringLiteral(
                                "select c.PEDIDO, coalesce(c.PEDIDOVENDEDOR, 0), coalesce(c.CODIGOVENDEDOR, 0), "
                                "c.CODIGOCLIENTE, c.CODIGOFORNECEDOR, c.DATAPEDIDO, coalesce(c.BORDERO, 0), "
                                "(select count(*) from PEDCEN m where m.PEDIDO = c.PEDIDO), "
                                "(select count(*) from PEDCENLOC l where l.PEDIDO = c.PEDIDO), "
-                               "(select n.NUMEROCENTRAL from PEDCENNUM n where n.PEDIDO = c.PEDIDO) "
+                               "(select n.NUMEROCENTRAL from PEDCENNUM n where n.PEDIDO = c.PEDIDO), "
+                               "(select a.CHEGADA from PEDCENCHE a where a.PEDIDO = c.PEDIDO) "
                                "from CAPPED c"));
     orders.exec();
     while (orders.next()) {
@@ -32,6 +33,8 @@ ReceivedOrderPlaces::ReceivedOrderPlaces(FbConnection &main, std::vector<Arrivin
         held.madeLocal = orders.value(8).toInt() != 0;
         if (!held.takenHere())
             held.centralNumber = orders.value(9).isNull() ? held.pedido : orders.value(9).toInt();
+        if (held.fromCentral)
+            held.arrived = orders.value(10).toDateTime();
         m_held.insert(held.pedido, held);
         m_highest = std::max(m_highest, held.pedido);
     }
@@ -113,6 +116,7 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
 {
     m_deleted.clear();
     m_keptSent.clear();
+    m_keptLater.clear();
     for (std::size_t i = 0; i < m_places.size(); ++i) {
         Place &place = m_places[i];
         // Only looking like the received order, the order kept is the user's own: the received
@@ -128,6 +132,8 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
         if (held->unsent()) {
             if (!kept.contains(pedido))
                 m_deleted.insert(pedido);
+        } else if (held->fromCentral && !knownToTheUpdate(*held)) {
+            m_keptLater << pedido; // come after the update was made, which cannot have withdrawn it
         } else if (held->fromCentral || held->senderNumber != 0) {
             m_deleted.insert(pedido); // the central office's, which it no longer sends
         } else {
@@ -135,6 +141,7 @@ void ReceivedOrderPlaces::keep(const QSet<int> &kept)
         }
     }
     std::sort(m_keptSent.begin(), m_keptSent.end());
+    std::sort(m_keptLater.begin(), m_keptLater.end());
 
     QSet<int> taken;
     for (const Held &held : std::as_const(m_held)) {
@@ -219,6 +226,13 @@ std::vector<std::vector<std::size_t>> ReceivedOrderPlaces::storingGroups() const
     return groups;
 }
 
+bool ReceivedOrderPlaces::knownToTheUpdate(const Held &held) const
+{
+    if (!held.arrived.isValid())
+        return true;
+    return m_made.isValid() && held.arrived < m_made;
+}
+
 int ReceivedOrderPlaces::nextFree(const QSet<int> &taken)
 {
     do {
@@ -253,6 +267,10 @@ QStringList ReceivedOrderPlaces::notes() const
     for (int pedido : m_keptSent)
         notes << QStringLiteral("PEDIDO %1 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: A ATUALIZAÇÃO AINDA "
                                 "NÃO O TRAZ DE VOLTA")
+                     .arg(pedido);
+    for (int pedido : m_keptLater)
+        notes << QStringLiteral("PEDIDO %1 DA CENTRAL FICA COMO ESTÁ: CHEGOU A ESTE COMPUTADOR DEPOIS QUE A ATUALIZAÇÃO "
+                                "FOI FEITA")
                      .arg(pedido);
     return notes;
 }

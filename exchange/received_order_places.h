@@ -3,6 +3,7 @@
 #include "exchange/orders_from_central.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QHash>
 #include <QList>
 #include <QSet>
@@ -43,17 +44,21 @@ struct ArrivingOrder {
 //    since, or an order typed here that only looks like it. The user is asked whether to give it
 //    up; one kept is never taken for the received order, which is then stored beside it.
 // A copy is replaced by its received order; any other order of this computer stays unless it is
-// the central office's order of the update's period. So an order sent to the central office is
-// never deleted before its central copy is stored; nor, unasked, one not sent yet. A received
+// the central office's order of the update's period that came here before the update was made
+// (an update knows nothing of what came after it: such an order stays, so noted). So an order
+// sent to the central office is never deleted before its central copy is stored; nor, unasked,
+// one not sent yet. A received
 // order whose number an order of this computer that stays holds is stored under another number:
 // the one its copy had, when the copy was stored so before and it is free, or the first number
 // after every order here, in the update and reserved here. Only reads.
 class ReceivedOrderPlaces {
 public:
     // `period`: the local orders dated in the update's period. `highestReserved`: the highest
-    // number the order windows reserved here (CONTPED). Throws DbError.
+    // number the order windows reserved here (CONTPED). `made`: when the update was made, what it
+    // tells of the central office being as it was then; invalid when unknown, and then no order
+    // of the central office known to have come here is taken for one withdrawn. Throws DbError.
     ReceivedOrderPlaces(FbConnection &main, std::vector<ArrivingOrder> arriving, const QSet<int> &period,
-                        int highestReserved);
+                        int highestReserved, const QDateTime &made);
 
     // Leaves received orders (by their places among those given) out, before anything is asked:
     // each is not stored, and its copy here stays as it is, unasked.
@@ -76,7 +81,8 @@ public:
     // The local order the received order replaces; 0 for none.
     int copyOf(std::size_t index) const { return m_places[index].replaced(); }
     // What the user is told: each received order stored under another number than the central
-    // office's, and each order sent from here that stays, the update not bringing it back.
+    // office's, each order sent from here that stays, the update not bringing it back, and each
+    // order of the central office that stays, come here after the update was made.
     QStringList notes() const;
     // The received orders (by place) in an order to store them one by one, each replacing its copy
     // as it is stored: one whose number the copy of another holds comes after that other, so that
@@ -96,6 +102,7 @@ private:
         bool fromCentral = false;
         bool madeLocal = false;
         int centralNumber = 0; // the central office's number of its order; 0 for one taken here
+        QDateTime arrived;     // when the central office's order came here; invalid when not known
 
         bool takenHere() const { return !fromCentral && !madeLocal && senderNumber == 0; }
         bool unsent() const { return !fromCentral && senderNumber == 0 && !sent; }
@@ -114,6 +121,9 @@ private:
 
     void findCopies(FbConnection &main);
     int nextFree(const QSet<int> &taken);
+    // Whether the update may have withdrawn this order of the central office: it came here
+    // before the update was made, or before the moments were kept.
+    bool knownToTheUpdate(const Held &held) const;
     QString holderWords(const Held &holder) const;
 
     std::vector<ArrivingOrder> m_arriving;
@@ -124,6 +134,8 @@ private:
     QSet<int> m_claimed;
     QSet<int> m_deleted;
     QList<int> m_keptSent;
+    QList<int> m_keptLater; // the central office's orders come after the update was made
+    QDateTime m_made;
     int m_highest = 0;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
 
@@ -17,9 +18,14 @@ class FbConnection;
 // rather than add a second one. Each mark goes with its order. Only this module reads or writes
 // the marks.
 
-// Marks the orders (of the main database) as received from the central office; an order marked
-// already stays so. Throws DbError.
-void markOrdersFromCentral(FbConnection &main, const QList<int> &orders);
+// Marks the orders (of the main database) as received from the central office, come now or at
+// the moment given (by this computer's clock: PEDCENCHE); an order marked already stays so, come
+// at this moment. Throws DbError.
+void markOrdersFromCentral(FbConnection &main, const QList<int> &orders,
+                           const QDateTime &arrived = QDateTime::currentDateTime());
+// When the order came from the central office, by this computer's clock; invalid for an order
+// not marked so, or come before the moments were kept. Throws DbError.
+QDateTime arrivalFromCentral(FbConnection &main, int pedido);
 
 // An order of the central office stored here under another number than the central office's,
 // whose number an order of this computer held (PEDCENNUM): by the central office's number it is
@@ -31,8 +37,8 @@ void recordCentralNumber(FbConnection &main, int pedido, int centralNumber);
 // recorded for it, else its own. Throws DbError.
 int centralNumberOf(FbConnection &main, int pedido);
 // Marks every order of the main database: after a general update all of them are the central
-// office's, none made local. Throws DbError.
-void markEveryOrderFromCentral(FbConnection &main);
+// office's, none made local, each come at the moment given. Throws DbError.
+void markEveryOrderFromCentral(FbConnection &main, const QDateTime &arrived = QDateTime::currentDateTime());
 
 // A condition that keeps the rows whose order (the column given, qualified by its table) was not
 // received from the central office; by default, the orders of the header table CAPPED.
@@ -56,6 +62,7 @@ struct CentralOrderMarks {
     bool fromCentral = false; // PEDCEN
     bool madeLocal = false;   // PEDCENLOC
     int centralNumber = 0;    // PEDCENNUM; 0 for none
+    QDateTime arrived;        // PEDCENCHE; invalid for none
 };
 // Throws DbError.
 CentralOrderMarks centralOrderMarks(FbConnection &main, int pedido);

@@ -129,10 +129,10 @@ TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfClientsMadeHereThatGoWithTheirC
 // An older database gets the tables that mark orders (from the central office, the switches a
 // posted order was stored under, the figures a received order kept as its sender stored them, the
 // items a load set at the sender, the central office's number of its order stored here under
-// another), none marked; a mark goes with its order.
+// another, when each order of the central office came), none marked; a mark goes with its order.
 TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfOrdersThatGoWithTheirOrders)
 {
-    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM", "IMPCARREM", "PEDCENNUM"}) {
+    for (const char *mark : {"PEDCEN", "PEDPAREMP", "PEDVALREM", "IMPCARREM", "PEDCENNUM", "PEDCENCHE"}) {
         SCOPED_TRACE(mark);
         const QString table = QLatin1String(mark);
         // The items a load set are marked one by one.

@@ -5,6 +5,7 @@
 #include <QByteArray>
 #include <QByteArrayView>
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QVariant>
@@ -52,6 +53,9 @@ public:
     QDate periodStart;
     QDate periodEnd;
     std::vector<ReceivedOrder> orders;
+    // When the central office wrote the file, as the file it came in tells (the file carries no
+    // date of its own); invalid when not known.
+    QDateTime made;
 
     const QList<QByteArrayView> &lines() const { return m_lines; }
     // Whether a line repeats an item discount sent before (the writers send a product and

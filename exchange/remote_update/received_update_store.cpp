@@ -312,7 +312,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
 {
     FbConnection &db = dm.DalmorQuib;
     ReceivedOrderPlaces places(db, arrivingOrders(update), ordersOfPeriod(db, update),
-                               highestReservedOrder(dm.DalmorQuibTransFB));
+                               highestReservedOrder(dm.DalmorQuibTransFB), update.made);
     const UnsentPlan plan = planUnsent(dm, update, places, confirm);
     ReceivedUpdateStore result;
     if (plan.declined) {

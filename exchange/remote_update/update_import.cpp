@@ -7,6 +7,7 @@
 #include "exchange/remote_update/received_update_store.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 namespace repquib {
 
@@ -24,14 +25,17 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
         result.error = QStringLiteral("%1: %2").arg(path, file.errorString());
         return result;
     }
+    // The file holds no date: when the central office wrote it is when it was last written to.
+    const QDateTime made = QFileInfo(file).lastModified();
     file.close();
 
     progress(QStringLiteral("Conferindo o arquivo"), QString());
-    const ReceivedUpdateReading reading = readReceivedUpdate(bytes);
+    ReceivedUpdateReading reading = readReceivedUpdate(bytes);
     if (reading.damage) {
         result.error = reading.damage->describe(path);
         return result;
     }
+    reading.update->made = made;
     try {
         // The stock of the orders replaced comes back in the master-data database.
         FbTransaction transaction(dm.DalmorQuib, dm.DalmorQuibTransFB);

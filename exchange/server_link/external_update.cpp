@@ -267,6 +267,9 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
             pulled.push_back(pulledRows(FDMemTable, pull.call(m_proxy), pull.method, pull.map));
         }
         step = QStringLiteral("DOS PEDIDOS");
+        // The server's orders are as they were when asked for: what came here after that
+        // (an update file) the server's list cannot have withdrawn.
+        m_ordersAsked = QDateTime::currentDateTime();
         orders = AtualizaPedidos(code, dataInicial);
     } catch (const RestError &error) {
         return updateStepFailure(step, error.message());
@@ -289,7 +292,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         // not stay are found first, then the user is asked about the rest.
         m_ordersPassedOver.unite(passOverOrdersWithoutClient(orders, incomingUpdate(clients, orders, {})));
         places.emplace(m_dm.DalmorQuib, arrivingOrders(orders), period - m_ordersPassedOver,
-                       highestReservedOrder(m_dm.DalmorQuibTransFB));
+                       highestReservedOrder(m_dm.DalmorQuibTransFB), m_ordersAsked);
         places->keep(keptOrders(*places) + m_ordersPassedOver);
         const IncomingUpdate incoming = incomingUpdate(clients, orders, places->deleted());
         ordersGoing = incoming.ordersGoing;
@@ -745,8 +748,8 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
             }
         }
     }
-    // They are the central office's, not this computer's to send.
-    markOrdersFromCentral(db, stored);
+    // They are the central office's, not this computer's to send, as the server had them when asked.
+    markOrdersFromCentral(db, stored, m_ordersAsked);
     counts.placed = places.notes();
     transaction.commit();
     m_counts = counts;

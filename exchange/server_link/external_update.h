@@ -3,6 +3,7 @@
 #include "data/mem_dataset.h"
 
 #include <QDate>
+#include <QDateTime>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -151,6 +152,7 @@ private:
     Question m_question;
     ExternalUpdateCounts m_counts;
     QSet<int> m_ordersPassedOver; // the server's orders passed over, by number: local copies stay
+    QDateTime m_ordersAsked;      // when the server was asked for the orders of the period
 };
 
 } // namespace repquib

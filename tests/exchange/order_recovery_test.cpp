@@ -137,7 +137,7 @@ TEST_F(OrderRecoveryTest, AnItemsDiscountInValuePerPieceComesBackThoughTheCopyDo
 // An order received from the central office and one of the central office's made local here come
 // back from their copies with their marks, as does an order taken here without any: the first is
 // still the central office's, kept off the list of orders to send, with the central office's
-// number it was stored here without; the second is still known by the central office's number, so
+// number it was stored here without and the moment it came here; the second is still known by the central office's number, so
 // that the central office replaces its own order with it.
 TEST_F(OrderRecoveryTest, AnOrderOfTheCentralOfficeComesBackWithItsMarks)
 {
@@ -147,12 +147,17 @@ TEST_F(OrderRecoveryTest, AnOrderOfTheCentralOfficeComesBackWithItsMarks)
         addOrder(target(), pedido, kClient, {{"DATAPEDIDO", day}});
         addItem(target(), pedido, 1, QStringLiteral("SAND-101"), QStringLiteral("Preto"), 1);
     }
-    markOrdersFromCentral(main, {1240, 1241});
+    markOrdersFromCentral(main, {1240, 1241}, QDateTime(day, QTime(9, 30, 15, 250)));
     recordCentralNumber(main, 1240, 990);
     makeLocalOrder(main, 1241);
     const auto marks = [&main](int pedido) {
         const CentralOrderMarks read = centralOrderMarks(main, pedido);
-        return QStringLiteral("%1 %2/%3/%4").arg(pedido).arg(read.fromCentral).arg(read.madeLocal).arg(read.centralNumber);
+        return QStringLiteral("%1 %2/%3/%4 %5")
+            .arg(pedido)
+            .arg(read.fromCentral)
+            .arg(read.madeLocal)
+            .arg(read.centralNumber)
+            .arg(read.arrived.toString(QStringLiteral("dd/MM/yyyy hh:mm:ss.zzz")));
     };
     const auto toSend = [this, day] {
         ListaPedidos lista(colunasEnvioCentral());
@@ -162,7 +167,9 @@ TEST_F(OrderRecoveryTest, AnOrderOfTheCentralOfficeComesBackWithItsMarks)
             listed << lista.linha(i).PEDIDO;
         return listed;
     };
-    const QStringList marked{QStringLiteral("1240 1/0/990"), QStringLiteral("1241 0/1/0"), QStringLiteral("1242 0/0/0")};
+    // When it came from the central office stays with the first; the second is this computer's now.
+    const QStringList marked{QStringLiteral("1240 1/0/990 20/11/2026 09:30:15.250"), QStringLiteral("1241 0/1/0 "),
+                             QStringLiteral("1242 0/0/0 ")};
     ASSERT_EQ((QStringList{marks(1240), marks(1241), marks(1242)}), marked);
     ASSERT_EQ(toSend(), (QList<int>{1241, 1242}));
 

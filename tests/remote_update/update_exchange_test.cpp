@@ -493,6 +493,9 @@ TEST_F(UpdateExchangeTest, TheGeneralUpdateReplacesAllThreeDatabasesAndLeavesThe
     EXPECT_EQ(remote.value(main, centralClients).toInt(), 1);
     EXPECT_EQ(remote.value(main, QStringLiteral("select list(PEDIDO) from PEDCEN")).toString(), QStringLiteral("77"))
         << "every order of the central office's database is its own";
+    EXPECT_EQ(remote.value(main, QStringLiteral("select list(PEDIDO) from PEDCENCHE where CHEGADA is not null")).toString(),
+              QStringLiteral("77"))
+        << "come now: a sales person's file made before cannot withdraw it";
     EXPECT_EQ(remote.value(main, QStringLiteral("select count(*) from CLILOC")).toInt(), 0)
         << "and every client: none is this computer's own";
     EXPECT_EQ(readComputerFlags(*remote.dm).text(), own.text());

@@ -13,6 +13,7 @@
 #include "tests/remote_update/update_records_fixture.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -301,10 +302,11 @@ TEST_F(UpdateRecordsTest, AnOrderOfThisComputerHoldingANumberOfTheFileStaysAndTh
                     filledUpdateRow(QStringLiteral("CAPPED"), {{"PEDIDO", 503}, {"DATAPEDIDO", QDate(2024, 2, 10)},
                                                                {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}}));
     insertUpdateRow(*dm, QStringLiteral("IMPPED"), filledUpdateRow(QStringLiteral("IMPPED"), {{"PEDIDO", 503}}));
-    // 610 and 611 came from the central office before, unsent as far as their columns tell.
+    // 610 and 611 came from the central office before the file was made, unsent as far as their
+    // columns tell.
     for (const auto &[pedido, date] : {std::pair{610, QDate(2024, 3, 15)}, std::pair{611, QDate(2024, 1, 5)}})
         addTypedOrder({{"PEDIDO", pedido}, {"DATAPEDIDO", date}, {"BORDERO", 0}, {"PEDIDOVENDEDOR", 0}});
-    markOrdersFromCentral(dm->DalmorQuib, {610, 611});
+    markOrdersFromCentral(dm->DalmorQuib, {610, 611}, QFileInfo(s_file).lastModified().addSecs(-60));
     EXPECT_EQ(unsentLocalOrders(dm->DalmorQuib), (QList<int>{503}));
 
     const UpdateImportResult result = import(s_file, false);

@@ -10,9 +10,14 @@
 #include "exchange/order_reception.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/reception_sources.h"
+#include "exchange/remote_update/update_folder.h"
+#include "exchange/remote_update/update_import.h"
+#include "exchange/remote_update/update_publication.h"
+#include "exchange/remote_update/update_records.h"
 #include "exchange/server_link/external_update.h"
 #include "exchange/server_link/server_methods.h"
 #include "orders/client_history.h"
+#include "orders/order_deletion.h"
 #include "platform/rest_client.h"
 #include "platform/windows1252.h"
 #include "registrations/own_company.h"
@@ -142,6 +147,51 @@ protected:
                                         QDate(2026, 3, 31));
         central.stop();
         return closing;
+    }
+
+    // The central office publishes the laptop's sales person's update of March in the cloud
+    // folder, as its window 046 does; the path of the file written.
+    QString publish()
+    {
+        TDMTab &office = central.office();
+        const int code = centralData.salesPerson();
+        const QString name = Statement(office.DalmorQuibTransFB, QStringLiteral("select NOME from VENDEDOR where CODIGO = ?"))
+                                 .scalar({code})
+                                 .toString();
+        const QString entry = salesPersonEntry(code, name);
+        UpdatePublisher publisher(office, cloud.path());
+        publisher.setSectionWriters(salesPersonFileWriters());
+        const PublicationReport report =
+            publisher.publish({entry, false, false, QStringLiteral("01/03/2026"), QStringLiteral("31/03/2026")});
+        EXPECT_EQ(report.result, PublicationResult::Published) << report.error.toStdString();
+        return updateFilePath(cloud.path(), updateFileNameFor(entry));
+    }
+
+    // The laptop takes the update file ("ATUALIZAR VENDEDOR"), saying No to every question.
+    UpdateImportResult takeUpdate(const QString &file)
+    {
+        return ImportaAtualizacaoRemota(*laptop, file, {}, [this](const QString &question) {
+            questions << question;
+            return false;
+        });
+    }
+
+    // The central office takes an order of the thousand for the sales person's client, as its
+    // order window does.
+    int centralTakes(double pieces)
+    {
+        RealisticOrder order = centralData.orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                            RealisticInstallation::cashCondition());
+        order.items[0].quantity = pieces;
+        return centralData.addOrder(order);
+    }
+
+    // The laptop's copy of the central office's order: the order of its client, day and pieces.
+    int laptopCopyOf(int pieces)
+    {
+        return Statement(laptop->DalmorQuib, QStringLiteral("select max(PEDIDO) from CAPPED where QTDTOTAL = ?"))
+            .scalar({pieces})
+            .toInt();
     }
 
     // The laptop takes an order of the thousand, with its pieces, as its order window does.
@@ -319,6 +369,56 @@ TEST_F(PullRoad, TheCentralOfficesOrderOfANumberTheLaptopsUnsentOrderHoldsComesB
                   atTheOffice);
         EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 2);
     }
+}
+
+// The central office publishes the sales person's update while it has no order of March; then it
+// takes orders A and B, the laptop pulls them from the server, and only then takes the update
+// published before. The file knew nothing of them: the laptop keeps both, with their figures, and
+// says so. The central office then eliminates A and publishes again: that update, made after A
+// came to the laptop, withdraws it, and brings B again in its place.
+TEST_F(PullRoad, AnUpdateMadeBeforeAPullKeepsTheOrdersThePullBroughtAndStillDeletesWhatTheCentralOfficeWithdrew)
+{
+    const QString earlier = publish();
+    const int withdrawn = centralTakes(12);
+    ASSERT_NE(withdrawn, 0);
+    ASSERT_NE(centralTakes(19), 0);
+    const QString pulled = pull();
+    ASSERT_TRUE(pulled.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 2 - NÃO RECEBIDOS: 0")))
+        << pulled.toStdString();
+    const int withdrawnHere = laptopCopyOf(12);
+    const int staysHere = laptopCopyOf(19);
+    ASSERT_NE(withdrawnHere, 0) << "the pull brought the central office's orders";
+    ASSERT_NE(staysHere, 0);
+    const QString withdrawnFigures = figuresOf(*laptop, withdrawnHere);
+    const QString staysFigures = figuresOf(*laptop, staysHere);
+
+    const UpdateImportResult older = takeUpdate(earlier);
+    ASSERT_TRUE(older.ok) << older.error.toStdString();
+    EXPECT_EQ(older.orders, 0);
+    EXPECT_EQ(figuresOf(*laptop, withdrawnHere), withdrawnFigures) << "an update made before an order came cannot withdraw it";
+    EXPECT_EQ(figuresOf(*laptop, staysHere), staysFigures);
+    const auto keptNote = [](int pedido) {
+        return QStringLiteral("PEDIDO %1 DA CENTRAL FICA COMO ESTÁ: CHEGOU A ESTE COMPUTADOR DEPOIS QUE A ATUALIZAÇÃO FOI FEITA")
+            .arg(pedido);
+    };
+    QStringList notes{keptNote(withdrawnHere), keptNote(staysHere)};
+    notes.sort();
+    QStringList placed = older.placed;
+    placed.sort();
+    EXPECT_EQ(placed, notes);
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+
+    // The central office withdraws A: the update made after that deletes it from the laptop and
+    // brings B again.
+    OrderDeletion(central.office()).EliminaPedido(withdrawn);
+    const UpdateImportResult later = takeUpdate(publish());
+    ASSERT_TRUE(later.ok) << later.error.toStdString();
+    EXPECT_EQ(later.orders, 1);
+    EXPECT_TRUE(later.placed.isEmpty()) << later.placed.join('\n').toStdString();
+    EXPECT_EQ(figuresOf(*laptop, withdrawnHere), QStringLiteral("(sem o pedido %1)").arg(withdrawnHere))
+        << "what the central office withdrew goes";
+    EXPECT_EQ(figuresOf(*laptop, laptopCopyOf(19)), staysFigures);
+    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 1);
 }
 
 } // namespace repquib::testing
