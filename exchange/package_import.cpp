@@ -6,6 +6,7 @@
 #include "data/statement.h"
 #include "exchange/code_page_texts.h"
 #include "exchange/earlier_import.h"
+#include "exchange/held_order_texts.h"
 #include "exchange/received_order_figures.h"
 #include "exchange/received_rows_figures.h"
 #include "exchange/package_reader.h"
@@ -26,6 +27,7 @@
 #include <QSet>
 
 #include <concepts>
+#include <functional>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -129,6 +131,17 @@ bool importNoTaxNumber(const QString &text)
 QString importTrimmedName(const QString &name)
 {
     return name.trimmed().toUpper();
+}
+
+// Puts the held texts of the order a received one replaces back into a row of values in the
+// table's column order (HeldOrderTexts).
+void restoreHeldValues(const TableDef &table, QVariantList &values,
+                       const std::function<void(QVariantMap &)> &restore)
+{
+    QVariantMap row = order_packet_rows::columnMap(table, values);
+    restore(row);
+    for (std::size_t i = 0; i < table.columns.size() && i < static_cast<std::size_t>(values.size()); ++i)
+        values[static_cast<qsizetype>(i)] = row.value(table.columns[i].name.toUpper());
 }
 
 // The order stored here that a received one would replace: this office's order that the sender
@@ -563,10 +576,16 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
     }
     QVariantMap header = order.rows.header;
     header.insert(QStringLiteral("CODIGOCLIENTE"), CodCli);
+    // The earlier import keeps the texts it holds whole where the package's stand for them: a
+    // memo the package carried with "?" never replaces the text it came from.
+    const bool replaces = order.outcome == ReceivedOrder::Outcome::Replace;
+    HeldOrderTexts held(m_dm.DalmorQuib);
     importPart(order.pedido, QStringLiteral("capa"), [&] {
-        if (order.outcome == ReceivedOrder::Outcome::Replace) {
+        if (replaces) {
             // In the place of the earlier import: its numbers and what its invoices moved stay.
             PedSeqPed = order.earlier.pedido;
+            held.read(PedSeqPed);
+            held.restoreHeader(header, PedSeqPed);
             const QVariantMap kept = package.earlier.keptOnReplace(order.earlier);
             for (auto it = kept.cbegin(); it != kept.cend(); ++it)
                 header.insert(it.key(), it.value());
@@ -588,12 +607,18 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         const auto part = [&] { return QStringLiteral("item %1").arg(values.at(importPlaces().itemLine).toString()); };
         importPart(order.pedido, part, [&] {
             values[0] = PedSeqPed;
+            if (replaces)
+                restoreHeldValues(schemaTable(QStringLiteral("IMPPED")), values,
+                                  [&](QVariantMap &row) { held.restoreItem(row, PedSeqPed); });
             package.item.insertValues(values);
         });
     }
     importPart(order.pedido, QStringLiteral("descontos dos itens"), [&] {
         for (QVariantList &values : order.rows.itemDiscounts) {
             values[0] = PedSeqPed;
+            if (replaces)
+                restoreHeldValues(schemaTable(QStringLiteral("PERMUL")), values,
+                                  [&](QVariantMap &row) { held.restoreItemDiscount(row, PedSeqPed); });
             package.itemDiscount.insertValues(values);
         }
     });
@@ -615,7 +640,7 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
     });
     // The earlier import it replaced may have taken stock by its calculation here: what it took
     // becomes what the new items hold.
-    if (order.outcome == ReceivedOrder::Outcome::Replace)
+    if (replaces)
         importPart(order.pedido, QStringLiteral("estoque"), [&] { OrderStock(m_dm).retakeForNewItems(PedSeqPed); });
     return PedSeqPed;
 }

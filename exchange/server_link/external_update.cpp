@@ -10,6 +10,7 @@
 #include "exchange/client_insert.h"
 #include "exchange/client_moves.h"
 #include "exchange/client_tax_number.h"
+#include "exchange/held_order_texts.h"
 #include "exchange/order_header_insert.h"
 #include "exchange/orders_from_central.h"
 #include "exchange/received_order_figures.h"
@@ -615,7 +616,7 @@ void ExternalUpdate::storeOrders(const std::vector<PulledOrder> &orders, const R
     // person; a copy goes with its server order, and stays when that is not stored. What the
     // copies hold is read before any goes.
     QSet<int> copies;
-    PulledHeldOrders held(db);
+    HeldOrderTexts held(db);
     for (std::size_t i = 0; i < orders.size(); ++i) {
         if (places.storedNumber(i) != 0 && places.copyOf(i) != 0) {
             copies.insert(places.copyOf(i));

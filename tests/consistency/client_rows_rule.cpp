@@ -3,6 +3,7 @@
 
 #include "data/statement.h"
 
+#include <algorithm>
 #include <set>
 
 namespace repquib::testing {
@@ -49,22 +50,31 @@ QVariantList keptOrderIdentity(const Statement &row)
     return {row.value(1), row.value(2), row.value(3)};
 }
 
-void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept, ConsistencyFindings &findings)
+void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept,
+                     const std::map<int, QString> &keptFor, ConsistencyFindings &findings)
 {
     const CheckedDatabase *main = mainDatabase(databases);
     if (!main || !main->catalogue->table(QStringLiteral("CLIENTE")))
         return;
-    std::set<qint64> clients;
+    std::map<qint64, QString> clients; // code -> CPF or CNPJ
     {
-        Statement registered(*main->connection, QStringLiteral("select CODIGO from CLIENTE"));
+        Statement registered(*main->connection, QStringLiteral("select CODIGO, CGC from CLIENTE"));
         registered.exec();
         while (registered.next())
-            clients.insert(registered.value(0).toLongLong());
+            clients[registered.value(0).toLongLong()] = registered.value(1).toString().trimmed();
     }
-    // The orders a deletion kept are the deleted client's history: a client registered at the
-    // code later would take them for its own.
+    // The orders a deletion kept are the deleted client's history: another client registered at
+    // the code later would take them for its own. The deleted client itself, registered again
+    // under its number (a number with a digit other than 0 names one client), holds its own.
+    const auto namesOneClient = [](const QString &number) {
+        return std::any_of(number.cbegin(), number.cend(), [](QChar c) { return c.isDigit() && c != QLatin1Char('0'); });
+    };
     for (const auto &[code, orders] : kept) {
-        if (!clients.count(code))
+        const auto client = clients.find(code);
+        if (client == clients.end())
+            continue;
+        const auto deleted = keptFor.find(code);
+        if (deleted != keptFor.end() && namesOneClient(deleted->second) && deleted->second == client->second)
             continue;
         std::set<int> still;
         Statement held(*main->connection,

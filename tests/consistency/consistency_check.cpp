@@ -117,7 +117,7 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set, OpenSet &open, QStri
     // Rows a transaction in limbo wrote cannot be read until it is settled.
     if (!checkLimbo(databases, findings))
         return findings;
-    checkClientRows(databases, set.declared.kept, findings);
+    checkClientRows(databases, set.declared.kept, set.declared.keptFor, findings);
     checkOrderRows(databases[0], set.declared.headerGone, findings);
     checkOrderFigures(databases[0], databases[1], set.declared, findings);
     checkOrderStock(databases[0], set.declared.awaitingCalculation, findings);
@@ -182,11 +182,12 @@ CheckedDatabaseSet::~CheckedDatabaseSet()
     watchedSets().remove_if([this](const Watched &set) { return &set == m_watched; });
 }
 
-void allowOrdersKeptByClientDeletion(const QString &folder, int code)
+void allowOrdersKeptByClientDeletion(const QString &folder, int code, const QString &taxNumber)
 {
     Watched *set = watchedIn(folder);
     if (!set)
         return;
+    set->declared.keptFor[code] = taxNumber.trimmed();
     OpenSet open(set->folder);
     Statement orders(open.connection(0),
                      QStringLiteral("select PEDIDO, %1 from CAPPED where CODIGOCLIENTE = ?").arg(keptOrderIdentityColumns()));
@@ -247,6 +248,7 @@ void watchedSetEmptied(const QString &folder)
 {
     if (Watched *set = watchedIn(folder)) {
         set->declared.kept.clear();
+        set->declared.keptFor.clear();
         set->declared.typedByTotal.clear();
         set->declared.awaitingCalculation.clear();
     }

@@ -48,7 +48,9 @@ private:
 // movements, under its code (the client window's "Cliente com pedidos - Confirma exclusão?"):
 // the orders the client `code` of the set in `folder` holds now are taken for kept ones from
 // here on, and no other row under the code. Called by a test right after it deleted the client.
-void allowOrdersKeptByClientDeletion(const QString &folder, int code);
+// `taxNumber`, the deleted client's CPF or CNPJ where it had one: the same client registered at
+// the code again (a pull or an update bringing it back) holds its own orders.
+void allowOrdersKeptByClientDeletion(const QString &folder, int code, const QString &taxNumber = {});
 
 // The client registered at `code` of the set in `folder` again is the one whose deletion kept its
 // orders there (an update or a pull brought it back from the central office, which still holds

@@ -261,6 +261,33 @@ TEST_F(DatabasesConsistency, AClientBroughtBackToItsCodeTakesItsKeptOrdersBack)
     EXPECT_TRUE(faultsAre(faults(), {}));
 }
 
+// A client deleted keeping its orders may come back to its code (a pull or an update bringing the
+// central office's client of that code): registered again under the CPF or CNPJ it had, the kept
+// orders are its own; another number at the code is another client, and is named.
+TEST_F(DatabasesConsistency, ADeletedClientRegisteredAgainUnderItsNumberHoldsItsKeptOrders)
+{
+    const QString number = RealisticInstallation::cnpj(22333444);
+    const int client = installation().addClient(QStringLiteral("ＬＯＪＡ ＱＵＥ ＶＯＬＴＯＵ ＣＡＬÇＡＤＯＳ"),
+                                                 QStringLiteral("ＬＯＪＡ ＱＵＥ ＶＯＬＴＯＵ"), number);
+    RealisticOrder order = installation().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+    order.client = client;
+    const int kept = installation().addOrder(order);
+    ASSERT_TRUE(ClientRecord(dm()).remove(client));
+    allowOrdersKeptByClientDeletion(folder(), client, number);
+
+    for (const auto &[cgc, named] : {std::pair{number, false}, std::pair{RealisticInstallation::cnpj(33444555), true}}) {
+        SCOPED_TRACE(cgc.toStdString());
+        run(dm().DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME, CGC) values (?, 'ＬＯＪＡ ＱＵＥ ＶＯＬＴＯＵ', ?)"),
+            {client, cgc});
+        EXPECT_TRUE(faultsAre(faults(), named ? QStringList{QStringLiteral("CLIENTE CODIGO=%1: the kept orders %2 are not its own")
+                                                                 .arg(client)
+                                                                 .arg(kept)}
+                                              : QStringList{}));
+        run(dm().DalmorQuib, QStringLiteral("delete from CLIENTE where CODIGO = ?"), {client});
+    }
+}
+
 // What a test declared of its orders and clients goes with them when it empties them to fill
 // them afresh, as a fixture shared by a suite's tests does: the same numbers filled again are
 // looked at as any others.

@@ -58,6 +58,7 @@ QVariantList keptOrderIdentity(const Statement &row);
 // What the tests declared of a set: states that would be faults on any other road.
 struct DeclaredStates {
     KeptOrders kept;
+    std::map<int, QString> keptFor;    // the deleted client's CPF or CNPJ, by its code, where it had one
     std::set<int> typedByTotal;        // orders typed by their total, without items
     std::set<int> awaitingCalculation; // orders left between an item's save and the calculation
     std::set<int> headerGone;          // orders whose header a test deleted behind their rows
@@ -71,7 +72,7 @@ QStringList keyColumns(const CatalogueTable &table);
 QString keyText(const QStringList &columns, const Statement &row);
 
 void checkClientRows(const std::vector<CheckedDatabase> &databases, const KeptOrders &kept,
-                     ConsistencyFindings &findings);
+                     const std::map<int, QString> &keptFor, ConsistencyFindings &findings);
 // A table of the main database naming an order or a document of its own kind (a quotation, a
 // consignment...) by PEDIDO or NRPEDIDO, with the header it names.
 struct OrderKeyedTable {

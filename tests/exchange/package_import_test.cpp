@@ -3,6 +3,7 @@
 #include "data/dmtab.h"
 #include "data/limbo_transactions.h"
 #include "data/schema.h"
+#include "data/shared_query.h"
 #include "data/statement.h"
 #include "exchange/package_import.h"
 #include "exchange/package_reader.h"
@@ -473,6 +474,71 @@ TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThat
     EXPECT_EQ(firstValue(central->DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = 502")).toInt(), 153);
     EXPECT_EQ(count(*central, QStringLiteral("CLIENTE")), 3) << "only 503's client was new";
 }
+
+// The package carries an order's remark and an item's description complement (memos) in the
+// code page, "?" for each character it lacks. An order that takes the place of its earlier import
+// (which 092 copied whole) keeps the text held there where the package's is that text so
+// carried; a text held otherwise gives way to what came.
+struct HeldTextCase {
+    const char *name;
+    const char *held;   // the remark and complement the earlier import holds
+    const char *stored; // what each holds after the import
+};
+
+class HeldTextsOnReplace : public PackageImportTest, public ::testing::WithParamInterface<HeldTextCase> {};
+
+TEST_P(HeldTextsOnReplace, AnOrderTakingThePlaceOfItsEarlierImportKeepsTheTextsHeldWholeThere)
+{
+    const HeldTextCase &c = GetParam();
+    const QString typedRemark = QStringLiteral("W0003 有限公司 服裝 有限公司");
+    const QString typedComplement = QStringLiteral("TENIS CASUAL BRANCO 東京");
+    const auto setTexts = [](TDMTab &dm, int pedido, const QVariant &remark, const QVariant &complement) {
+        FbTransaction transaction(dm.DalmorQuib);
+        Statement(dm.DalmorQuib, QStringLiteral("update CAPPED set OBSERVACAO = ? where PEDIDO = ?")).exec({remark, pedido});
+        Statement(dm.DalmorQuib, QStringLiteral("update IMPPED set COMDES = ? where PEDIDO = ?")).exec({complement, pedido});
+        transaction.commit();
+    };
+    // The sender's order 502 with the texts its user typed (put back as the suite had them).
+    const QVariantMap sourceHeader = rows(source(), QStringLiteral("CAPPED"), 502).at(0);
+    const std::vector<QVariantMap> sourceItems = rows(source(), QStringLiteral("IMPPED"), 502);
+    setTexts(source(), 502, typedRemark, typedComplement);
+    QTemporaryDir work; // written and read back as the reception windows do
+    PackageWriter::write(package({502}), kPackage, work.path());
+    setTexts(source(), 502, sourceHeader.value(QStringLiteral("OBSERVACAO")), sourceItems.at(0).value(QStringLiteral("COMDES")));
+
+    // Its earlier import here, as 092 stores it: the sender's rows under a number of this office.
+    addClient(target(), 9, QStringLiteral("11.222.333/0001-81"));
+    QVariantMap header = rows(source(), QStringLiteral("CAPPED"), 502).at(0);
+    header.insert(QStringLiteral("PEDIDO"), 80);
+    header.insert(QStringLiteral("PEDIDOVENDEDOR"), 502);
+    header.insert(QStringLiteral("CODIGOCLIENTE"), 9);
+    insert(target(), QStringLiteral("CAPPED"), header);
+    for (const char *table : {"IMPPED", "PERMUL"}) {
+        for (QVariantMap row : rows(source(), QLatin1String(table), 502)) {
+            row.insert(QStringLiteral("PEDIDO"), 80);
+            insert(target(), QLatin1String(table), row);
+        }
+    }
+    const QString held = QString::fromUtf8(c.held);
+    setTexts(target(), 80, held.isEmpty() ? typedRemark : held, held.isEmpty() ? typedComplement : held);
+    dialog.answer = true;
+
+    const PackageImportResult result = PackageImport(target(), dialog).ImportaPacotePedidos(kPackage.suffix(), work.path());
+
+    ASSERT_EQ(result.orders, QList<int>{80});
+    const QString stored = QString::fromUtf8(c.stored);
+    const auto text = [&](const char *table, const char *column) {
+        return SharedQuery::textOf(rows(target(), QLatin1String(table), 80).at(0).value(QLatin1String(column)));
+    };
+    EXPECT_EQ(text("CAPPED", "OBSERVACAO"), stored.isEmpty() ? typedRemark : stored);
+    EXPECT_EQ(text("IMPPED", "COMDES"), stored.isEmpty() ? typedComplement : QStringLiteral("TENIS CASUAL BRANCO ??"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, HeldTextsOnReplace,
+    ::testing::Values(HeldTextCase{"HeldWholeStaysWhole", "", ""},
+                      HeldTextCase{"AnotherHeldTextGivesWayToWhatCame", "ENTREGA NA PORTARIA", "W0003 ???? ?? ????"}),
+    [](const ::testing::TestParamInfo<HeldTextCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
 {

@@ -99,7 +99,7 @@ StepOutcome deleteClient(StepContext &context)
     if (!record.remove(held.client.code))
         throw StepFailure(QStringLiteral("client %1 was not deleted").arg(held.client.code));
     // "Cliente com pedidos - Confirma exclusão?": its orders stay under its code.
-    allowOrdersKeptByClientDeletion(context.here.databases(), held.client.code);
+    allowOrdersKeptByClientDeletion(context.here.databases(), held.client.code, held.client.taxNumber);
     context.model.deleteClient(context.site(), held.client.code, held.person->id);
     see(context, QStringLiteral("client %1 deleted").arg(held.client.code));
     return StepOutcome::Done;
