@@ -78,10 +78,17 @@ std::optional<OpenOrder> typeOrder(StepContext &context)
     return OpenOrder{added.id, pedido};
 }
 
+// What the window open on this computer holds of an order: its rows here. An order's versions are
+// its history on every computer, and another computer's copy may have been changed since.
+OrderVersion typedHere(StepContext &context, int pedido)
+{
+    return context.here.stored().typed(pedido);
+}
+
 void calculateOpen(StepContext &context, const OpenOrder &open)
 {
     ModelOrder &order = *context.model.order(open.order);
-    OrderVersion version = order.versions.back();
+    OrderVersion version = typedHere(context, open.pedido);
     if (context.random.chance(20)) {
         version.valueDiscount = context.random.uniform(1, 5000) * qint64(100);
         storeOrderValueDiscount(context.here.dm(), open.pedido, version.valueDiscount);
@@ -108,6 +115,11 @@ void changeOrderCascade(StepContext &context, int pedido, OrderVersion &version)
 {
     CascadeDiscounts cascades(context.here.dm(), pedido);
     const std::vector<SeqPercent> rows = cascades.orderRows();
+    if (rows.size() != version.orderCascade.size())
+        throw StepFailure(QStringLiteral("the cascade panel of order %1 shows %2 steps where %3 were typed")
+                              .arg(pedido)
+                              .arg(rows.size())
+                              .arg(version.orderCascade.size()));
     if (!rows.empty() && context.random.chance(40)) {
         const int at = context.random.pick(rows);
         cascades.deleteOrderRow(rows[static_cast<std::size_t>(at)].seq);
@@ -190,7 +202,7 @@ StepOutcome beginOrder(StepContext &context)
         return StepOutcome::NothingToDo;
     if (context.random.chance(50)) {
         ModelOrder &order = *context.model.order(open->order);
-        OrderVersion version = order.versions.back();
+        OrderVersion version = typedHere(context, open->pedido);
         changeOrderCascade(context, open->pedido, version);
         order.versions.push_back(version);
     }
@@ -205,7 +217,7 @@ StepOutcome continueOrder(StepContext &context)
     if (!open)
         return StepOutcome::NothingToDo;
     ModelOrder &order = *context.model.order(open->order);
-    OrderVersion version = order.versions.back();
+    OrderVersion version = typedHere(context, open->pedido);
     const int what = context.random.uniform(0, 2);
     if (what == 0) {
         Stored &stored = context.here.stored();
