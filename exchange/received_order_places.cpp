@@ -59,11 +59,15 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
         m_claimed.insert(pedido);
     };
     // This computer's own orders as the central office received them, first: the number an
-    // order of this computer holds may be the central office's number of another order.
+    // order of this computer holds may be the central office's number of another order. Every
+    // computer numbers its orders from 1, and two of them may take orders for one sales person:
+    // the sender's number is this computer's order only when the received order is that order,
+    // of its manufacturer and day (or holding its rows). Another computer's order of the number
+    // leaves this one as it is, sent or not, and comes beside it.
     for (std::size_t i = 0; i < m_arriving.size(); ++i) {
         const ArrivingOrder &order = m_arriving[i];
         const int own = order.senderNumber == 0 ? 0 : takenHere.value({order.senderNumber, order.salesPerson});
-        if (own != 0 && !m_claimed.contains(own))
+        if (own != 0 && !m_claimed.contains(own) && isOwnOrder(main, m_held.value(own), order))
             claim(i, own, m_held.value(own).unsent() ? Match::Asked : Match::Unasked);
     }
     // The central office's orders received before (stored under its number or another) and those
@@ -224,6 +228,13 @@ std::vector<std::vector<std::size_t>> ReceivedOrderPlaces::storingGroups() const
         groups.push_back(ring);
     }
     return groups;
+}
+
+bool ReceivedOrderPlaces::isOwnOrder(FbConnection &main, const Held &held, const ArrivingOrder &order)
+{
+    if (held.manufacturer == order.manufacturer && held.date == order.date)
+        return true;
+    return order.rows && holdsCentralOrder(main, held.pedido, order.rows());
 }
 
 bool ReceivedOrderPlaces::knownToTheUpdate(const Held &held) const

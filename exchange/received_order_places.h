@@ -35,7 +35,9 @@ struct ArrivingOrder {
 // Where the orders of an update go among the orders of this computer. Orders are matched by what
 // identifies them, not by their number alone: a received order is this computer's copy of it
 //  - when it is this computer's own order that the central office received (its number is the
-//    received order's sender's number, of the same sales person);
+//    received order's sender's number, of the same sales person, and it is of the received
+//    order's manufacturer and day or holds its rows: another computer taking orders for that
+//    sales person numbers its own from 1 too);
 //  - when it is the central office's order of its number received before, or made an order of
 //    this computer here (by the central office's number it was stored or made local under);
 //  - when it is an unmarked order of its number holding the central office's rows;
@@ -120,6 +122,9 @@ private:
     };
 
     void findCopies(FbConnection &main);
+    // Whether the received order, of the sender's number and sales person of an order taken here,
+    // is that order as the central office received it, not another computer's of that number.
+    static bool isOwnOrder(FbConnection &main, const Held &held, const ArrivingOrder &order);
     int nextFree(const QSet<int> &taken);
     // Whether the update may have withdrawn this order of the central office: it came here
     // before the update was made, or before the moments were kept.

@@ -539,21 +539,22 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
 }
 
 // This computer holds its own unsent order 101 (kept), its order 600 that the central office
-// received as its 102, and its order 601 sent but not at the server yet. The pull replaces 600 by
-// the server's 102 with its figures, leaves 601 as it is, named, and stores the server's 101 under
-// a free number, named: at this pull and the next, nothing of any of them is lost.
+// received as its 102 (of its day, 6 March), and its order 601 sent but not at the server yet. The
+// pull replaces 600 by the server's 102 with its figures, leaves 601 as it is, named, and stores
+// the server's 101 under a free number, named: at this pull and the next, nothing of any of them
+// is lost.
 TEST_F(ExternalUpdateTest, EveryOrderSentStaysWithItsFiguresAndTheServersOrderOfAKeptNumberTakesAFreeOne)
 {
     FbConnection &main = dm->DalmorQuib;
-    const auto own = [&main, this](int pedido, int bordero, double value) {
+    const auto own = [&main, this](int pedido, int bordero, double value, const QDate &day) {
         insertInto(main, QStringLiteral("CAPPED"),
-                   {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"CODIGOCLIENTE", kOrdersClient},
+                   {{"PEDIDO", pedido}, {"DATAPEDIDO", day}, {"CODIGOCLIENTE", kOrdersClient},
                     {"CODIGOVENDEDOR", 3}, {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0}, {"VALORPEDIDO", value}});
         testing::allowOrderTypedByItsTotal(local.folder(), pedido);
     };
-    own(101, 0, 77.0);
-    own(600, 2, 1234.5678);
-    own(601, 2, 55.0);
+    own(101, 0, 77.0, QDate(2024, 3, 20));
+    own(600, 2, 1234.5678, QDate(2024, 3, 6));
+    own(601, 2, 55.0, QDate(2024, 3, 20));
     central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 600 where PEDIDO = 102"));
     testing::allowOrderTypedByItsTotal(local.folder(), 602);
     ASSERT_TRUE(start()) << central.startError().toStdString();
@@ -581,14 +582,15 @@ TEST_F(ExternalUpdateTest, EveryOrderSentStaysWithItsFiguresAndTheServersOrderOf
     }
 }
 
-// This computer's orders 101 and 102, both sent, became the central office's 102 and 101: each
-// server order replaces the copy that holds the other's number, both at once.
+// This computer's orders 101 and 102, both sent, became the central office's 102 and 101 (each of
+// its day there: 101 of 6 March, 102 of 5 March): each server order replaces the copy that holds
+// the other's number, both at once.
 TEST_F(ExternalUpdateTest, OrdersWhoseNumbersTheCentralOfficeSwappedComeBackEachAsItsOwn)
 {
     FbConnection &main = dm->DalmorQuib;
-    for (const int pedido : {101, 102})
+    for (const auto &[pedido, day] : {std::pair{101, QDate(2024, 3, 6)}, std::pair{102, QDate(2024, 3, 5)}})
         insertInto(main, QStringLiteral("CAPPED"),
-                   {{"PEDIDO", pedido}, {"DATAPEDIDO", QDate(2024, 3, 20)}, {"CODIGOCLIENTE", kOrdersClient},
+                   {{"PEDIDO", pedido}, {"DATAPEDIDO", day}, {"CODIGOCLIENTE", kOrdersClient},
                     {"CODIGOVENDEDOR", 3}, {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}});
     central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 203 - PEDIDO where PEDIDO in (101, 102)"));
     ASSERT_TRUE(start()) << central.startError().toStdString();

@@ -16,6 +16,7 @@
 #include "exchange/remote_update/update_records.h"
 #include "exchange/server_link/external_update.h"
 #include "exchange/server_link/server_methods.h"
+#include "orders/central_order_mark.h"
 #include "orders/client_history.h"
 #include "orders/order_deletion.h"
 #include "platform/rest_client.h"
@@ -99,13 +100,16 @@ protected:
     QString ordersFolder() const { return QDir(cloud.path()).filePath(QStringLiteral("PEDIDOS")); }
 
     // The laptop sends the orders through the cloud folder, as its window 047 does.
-    SendResult send(const QList<int> &orders)
+    SendResult send(const QList<int> &orders) { return sendFrom(*laptop, orders); }
+
+    // A computer sends its orders through the cloud folder, as its window 047 does.
+    SendResult sendFrom(TDMTab &computer, const QList<int> &orders)
     {
         QList<PackageOrder> list;
         for (int pedido : orders)
             list << PackageOrder{pedido, QString()};
         DropboxDestination destination(ordersFolder());
-        return sendOrdersToCentral(*laptop, list, destination, laptopWork.path(),
+        return sendOrdersToCentral(computer, list, destination, laptopWork.path(),
                                    QDateTime(QDate(2026, 3, 20), QTime(10, 0, 0)));
     }
 
@@ -369,6 +373,85 @@ TEST_F(PullRoad, TheCentralOfficesOrderOfANumberTheLaptopsUnsentOrderHoldsComesB
                   atTheOffice);
         EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 2);
     }
+}
+
+// A second laptop takes orders for the same sales person (its clients came from the first one's
+// client workbook) and numbers them from 1 too: its order 1, of manufacturer 4, is at the central
+// office when the laptop's own order 1, of manufacturer 3, is sent and not received yet. Neither
+// the pull nor the update file takes the other laptop's order for the laptop's own: the laptop's
+// stays as sent, named, and the central office's comes beside it under the next number, known by
+// the central office's.
+TEST_F(PullRoad, AnotherLaptopsOrderOfTheSameNumberAndSalesPersonLeavesTheLaptopsSentOrderAsItIs)
+{
+    TestDatabases otherSet;
+    const std::unique_ptr<TDMTab> other = otherSet.dataModule();
+    RealisticInstallation otherData{*other};
+    ASSERT_EQ(otherData.salesPerson(), laptopData.salesPerson());
+    RealisticOrder otherOrder = otherData.orderOfAThousand(4, RealisticInstallation::cashCondition());
+    otherOrder.items[0].quantity = 23;
+    const int otherNumber = otherData.addOrder(otherOrder);
+    ASSERT_EQ(sendFrom(*other, {otherNumber}).sent, QList<int>{otherNumber});
+    const QList<int> atTheOffice = receive();
+    ASSERT_EQ(atTheOffice.size(), 1);
+    const QString officeFigures = figuresOf(central.office(), atTheOffice[0]);
+
+    const int own = take(7);
+    ASSERT_EQ(own, otherNumber) << "both laptops number their orders from 1";
+    const QString ownFigures = figuresOf(*laptop, own);
+    ASSERT_NE(ownFigures, officeFigures);
+    ASSERT_EQ(send({own}).sent, QList<int>{own});
+    const int beside = own + 1;
+    const QString keptNote = QStringLiteral("PEDIDO %1 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: A "
+                                            "ATUALIZAÇÃO AINDA NÃO O TRAZ DE VOLTA")
+                                 .arg(own);
+    const QString placedNote = QStringLiteral("PEDIDO %1 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO %2: O NÚMERO %1 É "
+                                              "DO PEDIDO %1 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, QUE A ATUALIZAÇÃO "
+                                              "AINDA NÃO TRAZ DE VOLTA")
+                                   .arg(atTheOffice[0])
+                                   .arg(beside);
+    const auto laptopHoldsBoth = [&] {
+        EXPECT_EQ(figuresOf(*laptop, own), ownFigures) << "the laptop's own, as sent";
+        EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select BORDERO from CAPPED where PEDIDO = ?")).scalar({own}).toInt(),
+                  2)
+            << "still sent";
+        EXPECT_EQ(figuresOf(*laptop, beside), officeFigures) << "the other laptop's, as the central office holds it";
+        EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select NUMEROCENTRAL from PEDCENNUM where PEDIDO = ?"))
+                      .scalar({beside})
+                      .toInt(),
+                  atTheOffice[0]);
+        EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 2);
+    };
+
+    const QString closing = pull();
+    EXPECT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 1 - NÃO RECEBIDOS: 0")))
+        << closing.toStdString();
+    EXPECT_TRUE(closing.contains(keptNote)) << closing.toStdString();
+    EXPECT_TRUE(closing.contains(placedNote)) << closing.toStdString();
+    {
+        SCOPED_TRACE("after the pull");
+        laptopHoldsBoth();
+    }
+
+    const UpdateImportResult update = takeUpdate(publish());
+    ASSERT_TRUE(update.ok) << update.error.toStdString();
+    EXPECT_TRUE(update.placed.contains(keptNote)) << update.placed.join('\n').toStdString();
+    {
+        SCOPED_TRACE("after the update file");
+        laptopHoldsBoth();
+    }
+    EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
+
+    // The central office lets the laptop's order take the place of the other laptop's of its
+    // number: the next pull brings it back as the central office's, and the other laptop's order,
+    // no longer at the central office, goes.
+    ASSERT_EQ(receive(), atTheOffice);
+    const QString again = pull();
+    EXPECT_TRUE(again.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 1 - NÃO RECEBIDOS: 0")))
+        << again.toStdString();
+    EXPECT_EQ(figuresOf(*laptop, own), ownFigures);
+    EXPECT_TRUE(isOrderFromCentral(laptop->DalmorQuib, own));
+    EXPECT_EQ(figuresOf(*laptop, beside), QStringLiteral("(sem o pedido %1)").arg(beside));
+    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 1);
 }
 
 // The central office publishes the sales person's update while it has no order of March; then it
