@@ -138,6 +138,10 @@ StepOutcome pull(StepContext &context)
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.erase(context.site());
     }
+    for (const QString &tag : withdrawnOrders(context, theirs)) {
+        if (ModelOrder *order = context.model.orderTagged(tag))
+            order->mustBeAt.erase(context.site());
+    }
     return StepOutcome::Done;
 }
 

@@ -7,6 +7,8 @@
 
 #include <QRegularExpression>
 
+#include <set>
+
 namespace repquib::testing::walk {
 
 std::vector<HeldClient> pickableClients(StepContext &context, Stored &stored)
@@ -88,6 +90,18 @@ std::vector<QString> releasedOrders(const StepContext &context, const std::map<i
             release(match.captured(1).toInt());
     }
     return released;
+}
+
+std::vector<QString> withdrawnOrders(const StepContext &context, const std::vector<QString> &carried)
+{
+    const std::set<QString> stillCarried(carried.begin(), carried.end());
+    std::vector<QString> withdrawn;
+    for (const ModelOrder &order : context.model.orders()) {
+        if (order.origin != context.site() && order.mustBeAt.count(context.site()) && !order.mustBeAt.count(Site::C)
+            && !stillCarried.count(order.tag))
+            withdrawn.push_back(order.tag);
+    }
+    return withdrawn;
 }
 
 WalkRandom sideRandom(const StepContext &context, quint64 choice)

@@ -43,6 +43,12 @@ std::map<int, QString> unsentOrders(Stored &stored);
 // the question on them all lists, or the one a question names.
 std::vector<QString> releasedOrders(const StepContext &context, const std::map<int, QString> &unsent);
 
+// The orders (by tag) another computer typed that this laptop holds as the central office's and
+// the central office no longer holds (its user let a received order of their number take their
+// place), which an update or a pull now taking what it carries may remove: the update or the pull
+// carries them no more.
+std::vector<QString> withdrawnOrders(const StepContext &context, const std::vector<QString> &carried);
+
 // A random source of the step's own for a choice added after walks were kept: drawn apart from
 // the step's source, it leaves the step's other choices, and so the kept walks, as they were.
 WalkRandom sideRandom(const StepContext &context, quint64 choice);

@@ -88,6 +88,10 @@ StepOutcome receive(StepContext &context)
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.erase(context.site());
     }
+    for (const QString &tag : withdrawnOrders(context, file->second)) {
+        if (ModelOrder *order = context.model.orderTagged(tag))
+            order->mustBeAt.erase(context.site());
+    }
     return StepOutcome::Done;
 }
 
