@@ -241,6 +241,43 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const ::testing::TestParamInfo<ArrivalCase> &info) { return std::string(info.param.name); });
 
+// How 501 comes to be worked out here: its lines priced anew under this computer's switches, or
+// calculated here for the first time.
+struct LineTextCase {
+    const char *name;
+    char switchHere; // position 15 of manufacturer 7 here
+    bool sentBeforeItsCalculation;
+};
+
+class LineTexts : public PackageImportTest, public ::testing::WithParamInterface<LineTextCase> {};
+
+// Each line of an order worked out here says its own cascade: 501's three items carry three (10 %
+// and 5 % on "SAND-101", 7 % on "SAND-102", 3,25 % on the item without product), written as the
+// item screen writes them.
+TEST_P(LineTexts, EachLineWorkedOutHereSaysItsOwnCascade)
+{
+    const LineTextCase &c = GetParam();
+    QString flags(70, QLatin1Char('0'));
+    flags[14] = QLatin1Char(c.switchHere);
+    insert(target(), QStringLiteral("PAREMP"), {{"CODIGO", 7}, {"PARAMETRO", flags}});
+    PackageContents contents = package({501});
+    if (c.sentBeforeItsCalculation) {
+        setInRecords(contents.orders, 501, "VALORPEDIDO", 0.0);
+        setInRecords(contents.orders, 501, "QTDTOTAL", 0.0);
+    }
+    const PackageImportResult result = import(contents);
+    ASSERT_EQ(result.imported, 1) << result.closingMessage().toStdString();
+    QMap<int, QString> des;
+    for (const QVariantMap &item : rows(target(), QStringLiteral("IMPPED"), localNumber(501)))
+        des.insert(item.value(QStringLiteral("ITEM")).toInt(), item.value(QStringLiteral("DES")).toString());
+    EXPECT_EQ(des, (QMap<int, QString>{{1, QStringLiteral("10% 5% ")}, {2, QStringLiteral("7% ")}, {3, QStringLiteral("3,25% ")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LineTexts,
+                         ::testing::Values(LineTextCase{"TheOrderCascadeOnTheItemsHere", 'S', false},
+                                           LineTextCase{"SentBeforeItsCalculation", '0', true}),
+                         [](const ::testing::TestParamInfo<LineTextCase> &info) { return std::string(info.param.name); });
+
 struct QuestionCase {
     const char *name;
     bool sameValue;        // the order stored before under the sender's number has the value sent,
