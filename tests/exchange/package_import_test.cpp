@@ -735,6 +735,24 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
     EXPECT_EQ(registered.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
 }
 
+// A sender that keeps sizes in single precision writes them with the digits single precision
+// leaves (1,1 as 1.10000002384186); the tables keep four decimals, and a size arrives as the
+// order window typed it.
+TEST_F(PackageImportTest, ANumberSentWithMoreDecimalsThanTheTablesKeepArrivesAtFourDecimals)
+{
+    PackageContents contents = package({501});
+    for (QVariantList &item : contents.items.rows)
+        item[fieldAt(contents.items, "T2")] = 1.10000002384186;
+
+    const PackageImportResult result = import(contents);
+
+    ASSERT_EQ(result.imported, 1) << result.closingMessage().toStdString();
+    const std::vector<QVariantMap> items = rows(target(), QStringLiteral("IMPPED"), localNumber(501));
+    ASSERT_FALSE(items.empty());
+    for (const QVariantMap &item : items)
+        EXPECT_EQ(item.value(QStringLiteral("T2")).toDouble(), 1.1);
+}
+
 // What a column of an order table holds when the packet leaves its field out or sends it
 // empty: a text as sent, none or empty (a column that must hold one, ".." for none), an empty
 // remark, 0 for a number, and no value in the columns an order made here may leave empty.
