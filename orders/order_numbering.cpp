@@ -2,6 +2,7 @@
 
 #include "data/db_error.h"
 #include "data/dmtab.h"
+#include "data/statement.h"
 
 #include <algorithm>
 
@@ -16,20 +17,13 @@ QString orderNumberBusyMessage()
 // Only the highest number matters: the engine reads it from the descending index on it.
 int OrderNumbering::lastReserved()
 {
-    SharedQuery &q = m_dm.QConPed;
-    q.setSql(QStringLiteral("select max(PEDIDO) as PEDIDO from CONTPED"));
-    q.open();
-    return q.hasCurrentRow() ? q.asInteger(QStringLiteral("PEDIDO")) : 0;
+    return Statement(m_dm.DalmorQuibTransFB, QStringLiteral("select max(PEDIDO) from CONTPED")).scalar().toInt();
 }
 
+// Only whether the number is taken: its key alone, read from the primary key's index.
 bool OrderNumbering::orderExists(int pedido)
 {
-    SharedQuery &q = m_dm.QCapPed;
-    q.setSql({QStringLiteral("select * from CAPPED"), QStringLiteral("where Pedido = :Pedido"),
-              QStringLiteral("ORDER BY Pedido")});
-    q.setParam(QStringLiteral("Pedido"), pedido);
-    q.open();
-    return q.hasCurrentRow();
+    return !Statement(m_dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDO = ?")).scalar({pedido}).isNull();
 }
 
 int OrderNumbering::takeNumberAbove(int number, int &tried)

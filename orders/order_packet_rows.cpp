@@ -45,13 +45,19 @@ double packetNumber(const QVariant &v, const QString &field)
     return d;
 }
 
-double packetMoney(const QVariant &v, const QString &field)
+double packetMoney(double d, const QString &field)
 {
-    const double d = packetNumber(v, field);
+    if (!std::isfinite(d))
+        refusePacketValue(field);
     // NUMERIC(18,4) holds up to 14 whole digits.
     if (std::fabs(d) >= 1e14)
         refusePacketValue(field);
     return roundMoney(d);
+}
+
+double packetMoney(const QVariant &v, const QString &field)
+{
+    return packetMoney(packetNumber(v, field), field);
 }
 
 QDate packetDate(const QVariant &v, const QString &field)
@@ -80,11 +86,35 @@ QVariant packetTextValue(const QVariant &v, const ColumnDef &column)
     return column.size > 0 ? kEmptyText.left(column.size) : kEmptyText;
 }
 
+// Whether packetColumnValue takes the column's values as money.
+bool takesMoney(ColumnType type)
+{
+    return type != ColumnType::Integer && type != ColumnType::Date && type != ColumnType::Varchar
+           && type != ColumnType::TextBlob;
+}
+
 // The value of one column by the column's type: integers, dates and texts as they are,
 // text blobs as text and the other numbers as money. An empty number is 0, the value an
 // order made here starts with; a text is as carried; an empty date has no conversion.
 QVariant packetColumnValue(const QVariant &v, const ColumnDef &column)
 {
+    // A value the packet already carries as the column keeps it (an integer, a text that is not
+    // empty, a number) goes over as it is, without a conversion.
+    switch (v.typeId()) {
+    case QMetaType::Int:
+        if (column.type == ColumnType::Integer)
+            return v;
+        break;
+    case QMetaType::QString:
+        if (column.type == ColumnType::Varchar && !static_cast<const QString *>(v.constData())->isEmpty())
+            return v;
+        break;
+    case QMetaType::Double:
+        if (takesMoney(column.type))
+            return packetMoney(*static_cast<const double *>(v.constData()), column.name);
+        break;
+    default: break;
+    }
     switch (column.type) {
     case ColumnType::Integer: return v.isNull() ? 0 : packetInteger(v, column.name);
     case ColumnType::Date: return packetDate(v, column.name);

@@ -60,10 +60,11 @@ QVariant orFallback(const QVariant &value, const QVariant &fallback)
 int OrderRowsCopy::advanceManufacturerSequence(int codRep)
 {
     FbConnection &master = m_dm.DalmorQuibTransFB;
-    // The increment locks the manufacturer's row until the new order is committed.
-    Statement(master, QStringLiteral("update Repres set PedSeq = coalesce(PedSeq, 0) + 1 Where CODIGO = ?"))
-        .exec({codRep});
-    const QVariant stored = Statement(master, QStringLiteral("select PedSeq from Repres where CODIGO = ?")).scalar({codRep});
+    // The increment locks the manufacturer's row until the new order is committed, and hands the
+    // new number back in the same run (none, for a manufacturer not registered).
+    const QVariant stored =
+        Statement(master, QStringLiteral("update Repres set PedSeq = coalesce(PedSeq, 0) + 1 Where CODIGO = ? returning PedSeq"))
+            .scalar({codRep});
     return stored.isNull() ? 1 : stored.toInt();
 }
 

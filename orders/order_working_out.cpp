@@ -4,20 +4,44 @@
 #include "orders/order_figures.h"
 #include "orders/typed_order.h"
 
+#include <optional>
+
 namespace repquib {
 
 namespace {
 
 enum class Texts { Written, Left };
 
+// A line's discount text is its cascade's (recalculateItem). Neighbouring items mostly carry the
+// same steps: the text of the last cascade is kept for the next line of the same steps.
+class LineDiscountTexts {
+public:
+    const QString &of(const std::vector<double> &cascade)
+    {
+        if (!m_text || cascade != m_cascade) {
+            m_cascade = cascade;
+            m_text = cascadeText(cascade, CascadeTextStyle::Percents);
+        }
+        return *m_text;
+    }
+
+private:
+    std::vector<double> m_cascade;
+    std::optional<QString> m_text;
+};
+
 std::vector<RecalculatedItem> lines(const TypedOrder &order, const OrderCalculationSwitches &switches, Texts texts)
 {
     std::vector<RecalculatedItem> out;
     out.reserve(order.items.size());
-    for (const TypedItem &item : order.items)
-        out.push_back(texts == Texts::Written
-                          ? recalculateItem(item.typed, order.cascadeOf(item), order.orderCascade, switches)
-                          : recalculateItemFigures(item.typed, order.cascadeOf(item), order.orderCascade, switches));
+    LineDiscountTexts discountTexts;
+    for (const TypedItem &item : order.items) {
+        const std::vector<double> &cascade = order.cascadeOf(item);
+        RecalculatedItem line = recalculateItemFigures(item.typed, cascade, order.orderCascade, switches);
+        if (texts == Texts::Written)
+            line.des = discountTexts.of(cascade);
+        out.push_back(std::move(line));
+    }
     return out;
 }
 
@@ -80,9 +104,9 @@ std::vector<RecalculatedItem> workOutLineFigures(const TypedOrder &order, const 
 WorkedOutOrder workOutOrderWithLines(const TypedOrder &order, std::vector<RecalculatedItem> lineFigures,
                                      const OrderCalculationSwitches &switches)
 {
-    // A line's discount text is its cascade's (recalculateItem).
+    LineDiscountTexts discountTexts;
     for (std::size_t i = 0; i < lineFigures.size(); ++i)
-        lineFigures[i].des = cascadeText(order.cascadeOf(order.items[i]), CascadeTextStyle::Percents);
+        lineFigures[i].des = discountTexts.of(order.cascadeOf(order.items[i]));
     WorkedOutOrder out;
     out.lines = std::move(lineFigures);
     out.totals = workOutTotals(order, out.lines, switches, order.valueDiscount);

@@ -44,39 +44,57 @@ std::vector<OrderCalculationSwitches> senderSettings()
     return settings;
 }
 
-// The typing under one way a sender's setting may count the unit prices: the order with the
-// discounts in value per unit under which the setting gives each unit price the sender stored, an
-// item that holds one keeping it, and its lines worked out under the setting. The decimals of the
-// line totals change no line, only the total (pricingOf): each way is weighed once.
+// The typing under one way a sender's setting may count the unit prices: the discounts in value
+// per unit under which the setting gives each unit price the sender stored, an item that holds one
+// keeping it, and the lines worked out under the setting. The decimals of the line totals change
+// no line, only the total (pricingOf): each way is weighed once.
 struct PricedTyping {
-    std::optional<TypedOrder> order;     // none when a discount would fall below 0 (the price stored
-                                         // lies above what was typed)
+    bool found = false;                  // false when a discount would fall below 0 (the price
+                                         // stored lies above what was typed)
+    std::vector<double> discounts;       // each item's discount in value per unit
     std::vector<RecalculatedItem> lines; // without their discount texts
     bool linesAgree = false;             // each the unit price the sender stored
 };
 
-PricedTyping pricedUnder(const TypedOrder &received, const SentFigures &sent, const OrderCalculationSwitches &setting)
+// Each item's own cascade, found once for every way of counting that is weighed.
+std::vector<const std::vector<double> *> itemCascadesOf(const TypedOrder &order)
+{
+    std::vector<const std::vector<double> *> cascades;
+    cascades.reserve(order.items.size());
+    for (const TypedItem &item : order.items)
+        cascades.push_back(&order.cascadeOf(item));
+    return cascades;
+}
+
+PricedTyping pricedUnder(const TypedOrder &received, const std::vector<const std::vector<double> *> &cascades,
+                         const SentFigures &sent, const OrderCalculationSwitches &setting)
 {
     PricedTyping priced;
-    TypedOrder order = received;
-    priced.lines.reserve(order.items.size());
-    for (std::size_t i = 0; i < order.items.size(); ++i) {
-        StoredItemValues &typed = order.items[i].typed;
-        const std::vector<double> &cascade = order.cascadeOf(order.items[i]);
-        RecalculatedItem line = recalculateItemFigures(typed, cascade, order.orderCascade, setting);
+    priced.discounts.reserve(received.items.size());
+    priced.lines.reserve(received.items.size());
+    for (std::size_t i = 0; i < received.items.size(); ++i) {
+        StoredItemValues typed = received.items[i].typed;
+        RecalculatedItem line = recalculateItemFigures(typed, *cascades[i], received.orderCascade, setting);
         if (typed.valueDiscountPerUnit == 0.0 && !sentAmountAgrees(sent.unitPrices[i], line.unitPrice)) {
             typed.valueDiscountPerUnit = roundMoney(line.unitPrice - sent.unitPrices[i]);
             if (typed.valueDiscountPerUnit < 0)
                 return priced;
-            line = recalculateItemFigures(typed, cascade, order.orderCascade, setting);
+            line = recalculateItemFigures(typed, *cascades[i], received.orderCascade, setting);
         }
+        priced.discounts.push_back(typed.valueDiscountPerUnit);
         priced.lines.push_back(std::move(line));
     }
+    priced.found = true;
     priced.linesAgree = true;
     for (std::size_t i = 0; i < priced.lines.size() && priced.linesAgree; ++i)
         priced.linesAgree = sentAmountAgrees(sent.unitPrices[i], priced.lines[i].unitPrice);
-    priced.order = std::move(order);
     return priced;
+}
+
+void takeDiscounts(TypedOrder &order, const std::vector<double> &discounts)
+{
+    for (std::size_t i = 0; i < order.items.size(); ++i)
+        order.items[i].typed.valueDiscountPerUnit = discounts[i];
 }
 
 // The order typed anew from the sender's unit prices under one setting the sender may have had:
@@ -172,43 +190,36 @@ SentFigures sentFiguresOf(const TypedOrder &received, double storedTotal)
 
 SentTyping typingOfSentOrder(const TypedOrder &received, const SentFigures &sent, const OrderCalculationSwitches &here)
 {
-    std::optional<std::vector<double>> found;
+    const std::vector<const std::vector<double> *> cascades = itemCascadesOf(received);
+    // The order as typed, made whole: each way of counting that fits lends it its discounts to be
+    // added up.
+    SentTyping typing{received, false, std::nullopt};
+    const std::vector<double> *found = nullptr;
     bool agree = true;
     std::optional<PricedTyping> priced[4];
     for (const OrderCalculationSwitches &setting : senderSettings()) {
-        std::optional<PricedTyping> &typing = priced[pricingOf(setting)];
-        if (!typing)
-            typing = pricedUnder(received, sent, setting);
-        if (!typing->order || !typing->linesAgree)
+        std::optional<PricedTyping> &weighed = priced[pricingOf(setting)];
+        if (!weighed)
+            weighed = pricedUnder(received, cascades, sent, setting);
+        if (!weighed->found || !weighed->linesAgree)
             continue;
-        const double total =
-            workOutTotals(*typing->order, typing->lines, setting, typing->order->valueDiscount).valorPedido;
+        takeDiscounts(typing.typed, weighed->discounts);
+        const double total = workOutTotals(typing.typed, weighed->lines, setting, typing.typed.valueDiscount).valorPedido;
         if (!sentTotalAgrees(sent.total, total))
             continue;
-        std::vector<double> discounts;
-        discounts.reserve(typing->order->items.size());
-        for (const TypedItem &item : typing->order->items)
-            discounts.push_back(item.typed.valueDiscountPerUnit);
         if (!found)
-            found = std::move(discounts);
-        else if (*found != discounts)
+            found = &weighed->discounts;
+        else if (*found != weighed->discounts)
             agree = false;
     }
     if (!found || !agree)
         return retypedFromSentFigures(received, sent, here);
-    SentTyping typing{received, false, std::nullopt};
-    for (std::size_t i = 0; i < typing.typed.items.size(); ++i)
-        typing.typed.items[i].typed.valueDiscountPerUnit = (*found)[i];
+    takeDiscounts(typing.typed, *found);
     // The lines under this computer's switches are those of its way of counting, where that way
     // found the same discounts.
     std::optional<PricedTyping> &underHere = priced[pricingOf(here)];
-    if (underHere && underHere->order) {
-        bool same = true;
-        for (std::size_t i = 0; i < found->size() && same; ++i)
-            same = underHere->order->items[i].typed.valueDiscountPerUnit == (*found)[i];
-        if (same)
-            typing.linesHere = std::move(underHere->lines);
-    }
+    if (underHere && underHere->found && underHere->discounts == *found)
+        typing.linesHere = std::move(underHere->lines);
     return typing;
 }
 

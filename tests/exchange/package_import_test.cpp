@@ -242,6 +242,43 @@ INSTANTIATE_TEST_SUITE_P(
                     {}}),
     [](const ::testing::TestParamInfo<ArrivalCase> &info) { return std::string(info.param.name); });
 
+// How 501 comes to be worked out here: its lines priced anew under this computer's switches, or
+// calculated here for the first time.
+struct LineTextCase {
+    const char *name;
+    char switchHere; // position 15 of manufacturer 7 here
+    bool sentBeforeItsCalculation;
+};
+
+class LineTexts : public PackageImportTest, public ::testing::WithParamInterface<LineTextCase> {};
+
+// Each line of an order worked out here says its own cascade: 501's three items carry three (10 %
+// and 5 % on "SAND-101", 7 % on "SAND-102", 3,25 % on the item without product), written as the
+// item screen writes them.
+TEST_P(LineTexts, EachLineWorkedOutHereSaysItsOwnCascade)
+{
+    const LineTextCase &c = GetParam();
+    QString flags(70, QLatin1Char('0'));
+    flags[14] = QLatin1Char(c.switchHere);
+    insert(target(), QStringLiteral("PAREMP"), {{"CODIGO", 7}, {"PARAMETRO", flags}});
+    PackageContents contents = package({501});
+    if (c.sentBeforeItsCalculation) {
+        setInRecords(contents.orders, 501, "VALORPEDIDO", 0.0);
+        setInRecords(contents.orders, 501, "QTDTOTAL", 0.0);
+    }
+    const PackageImportResult result = import(contents);
+    ASSERT_EQ(result.imported, 1) << result.closingMessage().toStdString();
+    QMap<int, QString> des;
+    for (const QVariantMap &item : rows(target(), QStringLiteral("IMPPED"), localNumber(501)))
+        des.insert(item.value(QStringLiteral("ITEM")).toInt(), item.value(QStringLiteral("DES")).toString());
+    EXPECT_EQ(des, (QMap<int, QString>{{1, QStringLiteral("10% 5% ")}, {2, QStringLiteral("7% ")}, {3, QStringLiteral("3,25% ")}}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, LineTexts,
+                         ::testing::Values(LineTextCase{"TheOrderCascadeOnTheItemsHere", 'S', false},
+                                           LineTextCase{"SentBeforeItsCalculation", '0', true}),
+                         [](const ::testing::TestParamInfo<LineTextCase> &info) { return std::string(info.param.name); });
+
 struct QuestionCase {
     const char *name;
     bool sameValue;        // the order stored before under the sender's number has the value sent,
@@ -762,6 +799,24 @@ TEST_F(PackageImportTest, EmptyValuesTheFormatAllowsAreStoredAsAnOrderMadeHereHa
     for (const char *column : {"CODVEN", "CODIGOREGIAO", "CODIGOTRANSPORTADORA"})
         EXPECT_EQ(registered.value(QLatin1String(column)).toInt(), 0) << column;
     EXPECT_EQ(registered.value(QStringLiteral("DATACADASTRO")).toDate(), QDate::currentDate());
+}
+
+// A sender that keeps sizes in single precision writes them with the digits single precision
+// leaves (1,1 as 1.10000002384186); the tables keep four decimals, and a size arrives as the
+// order window typed it.
+TEST_F(PackageImportTest, ANumberSentWithMoreDecimalsThanTheTablesKeepArrivesAtFourDecimals)
+{
+    PackageContents contents = package({501});
+    for (QVariantList &item : contents.items.rows)
+        item[fieldAt(contents.items, "T2")] = 1.10000002384186;
+
+    const PackageImportResult result = import(contents);
+
+    ASSERT_EQ(result.imported, 1) << result.closingMessage().toStdString();
+    const std::vector<QVariantMap> items = rows(target(), QStringLiteral("IMPPED"), localNumber(501));
+    ASSERT_FALSE(items.empty());
+    for (const QVariantMap &item : items)
+        EXPECT_EQ(item.value(QStringLiteral("T2")).toDouble(), 1.1);
 }
 
 // What a column of an order table holds when the packet leaves its field out or sends it

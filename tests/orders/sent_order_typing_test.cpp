@@ -51,5 +51,39 @@ TEST(SentOrderTyping, AUnitPriceIsTypedAnewFromTheLeastTypedPriceThatGivesIt)
     }
 }
 
+
+// The order's cascade comes off the lines' value before their discounts in value: two pieces typed
+// at 100,00 and stored at 95,00 (5,00 off each, which did not travel) and one at 50,00 as typed
+// come to 240,00 of lines, 250,00 before the discounts in value, less 10 % of that (25,00):
+// 215,00. Every setting that gives those unit prices and that total lends the item the same 5,00,
+// so what was typed is kept, and worked out here it gives the sender's lines and total.
+TEST(SentOrderTyping, ADiscountInValueThatDidNotTravelIsFoundUnderTheOrdersCascade)
+{
+    TypedOrder received = oneItem(100.0, 0.0);
+    received.items.front().typed.quantity = 2;
+    received.items.push_back(received.items.front());
+    TypedItem &exact = received.items.back();
+    exact.cascadeProduct = QStringLiteral("REF2");
+    exact.typed.quantity = 1;
+    exact.typed.typedPrice = 50.0;
+    received.orderCascade = {10.0};
+    const OrderCalculationSwitches here;
+
+    const SentTyping typing = typingOfSentOrder(received, {{95.0, 50.0}, 215.0}, here);
+
+    EXPECT_FALSE(typing.retyped);
+    ASSERT_EQ(typing.typed.items.size(), 2u);
+    EXPECT_DOUBLE_EQ(typing.typed.items[0].typed.valueDiscountPerUnit, 5.0);
+    EXPECT_DOUBLE_EQ(typing.typed.items[0].typed.typedPrice, 100.0);
+    EXPECT_DOUBLE_EQ(typing.typed.items[1].typed.valueDiscountPerUnit, 0.0);
+    const WorkedOutOrder worked = workOutOrder(typing.typed, here);
+    EXPECT_DOUBLE_EQ(worked.lines[0].unitPrice, 95.0);
+    EXPECT_DOUBLE_EQ(worked.lines[1].unitPrice, 50.0);
+    EXPECT_DOUBLE_EQ(worked.totals.valorPedido, 215.0);
+    // The lines the search worked out here are those the working-out takes.
+    ASSERT_TRUE(typing.linesHere.has_value());
+    EXPECT_DOUBLE_EQ((*typing.linesHere)[0].unitPrice, 95.0);
+}
+
 } // namespace
 } // namespace repquib::testing
