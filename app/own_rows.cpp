@@ -22,6 +22,12 @@ QVariant switchesOf(FbConnection &local)
     return Statement(local, QStringLiteral("select PARAMETRO from PARRAMETRO where CODIGO = 1")).scalar();
 }
 
+// The highest order number this computer reserved, 0 when none.
+int lastReservedNumber(FbConnection &masterData)
+{
+    return Statement(masterData, QStringLiteral("select max(PEDIDO) from CONTPED")).scalar().toInt();
+}
+
 } // namespace
 
 OwnRows OwnRows::plan(Database db, FbConnection &live, const QString &copy, const SecretBox &secrets)
@@ -36,12 +42,14 @@ OwnRows OwnRows::plan(Database db, FbConnection &live, const QString &copy, cons
     FbConnection received(QStringLiteral("CopiaRecebida"));
     attach(received, copy);
     own.m_accounts = accountsKept(db, received, usable, secrets);
+    if (db == Database::MasterData)
+        own.m_lastReserved = lastReservedNumber(live);
     return own;
 }
 
 void OwnRows::writeInto(const QString &copy, const std::function<void(FbConnection &copy)> &alsoWrite) const
 {
-    if (m_accounts.rows.empty() && m_switches.isNull() && !alsoWrite)
+    if (m_accounts.rows.empty() && m_switches.isNull() && m_lastReserved == 0 && !alsoWrite)
         return;
     FbConnection received(QStringLiteral("CopiaRecebida"));
     attach(received, copy);
@@ -51,6 +59,10 @@ void OwnRows::writeInto(const QString &copy, const std::function<void(FbConnecti
         Statement(received, QStringLiteral("update or insert into PARRAMETRO (CODIGO, PARAMETRO) values (1, ?) "
                                            "matching (CODIGO)"))
             .exec({m_switches});
+    // Numbering goes on above the last reservation: one below this computer's would give again a
+    // number its orders already carried, sent ones among them.
+    if (m_lastReserved != 0 && m_lastReserved > lastReservedNumber(received))
+        Statement(received, QStringLiteral("insert into CONTPED values (?)")).exec({m_lastReserved});
     if (alsoWrite)
         alsoWrite(received);
     transaction.commit();

@@ -18,6 +18,7 @@
 #include "main_window/client_list.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_figures_reading.h"
+#include "orders/order_numbering.h"
 #include "platform/notifications.h"
 #include "platform/secret_box.h"
 #include "platform/question_dialog.h"
@@ -594,6 +595,29 @@ TEST_F(UpdateExchangeTest, AsAProxyOnlyTheMasterDataIsTakenAndTheSalesPeopleAreO
         << "the main database stays this computer's";
     EXPECT_EQ(contentsOf(remote.fields.GuardaCaminhoTrans + QStringLiteral("DatAtuLoc.txt")),
               contentsOf(dropbox + QStringLiteral("DatAtu.txt")));
+}
+
+// The master data the update brings carry the central office's reserved order numbers, below the
+// laptop's: the laptop's numbers 1 to 3 went out (sent, then replaced by the central office's
+// copies under other numbers), and neither the update at the start nor the general update lets
+// its numbering give one of them again.
+TEST_F(UpdateExchangeTest, TheLaptopNeverNumbersAnOrderAgainWithANumberItAlreadyUsed)
+{
+    Statement(central->DalmorQuibTransFB, QStringLiteral("insert into CONTPED values (?)")).exec({1});
+    ASSERT_EQ(publish(QString()).result, PublicationResult::Published);
+    RemoteComputer remote;
+    for (int expected : {1, 2, 3})
+        ASSERT_EQ(OrderNumbering(*remote.dm).reserve(), expected);
+
+    ASSERT_TRUE(remote.start(dropbox).replaced);
+    EXPECT_EQ(OrderNumbering(*remote.dm).reserve(), 4) << "the update at the start";
+    ASSERT_EQ(remote.reception().AtualizaGeral(QStringLiteral("GERAL123")), ReceptionResult::Done)
+        << remote.messages.join('\n').toStdString();
+    EXPECT_EQ(OrderNumbering(*remote.dm).reserve(), 5) << "the general update";
+    EXPECT_EQ(remote.value(remote.dm->DalmorQuibTransFB, QStringLiteral("select count(*) from CONTPED where PEDIDO = 1"))
+                  .toInt(),
+              1)
+        << "the central office's own reservations come along";
 }
 
 // Each computer seals the passwords of its accounts under its own key: the central office's,
