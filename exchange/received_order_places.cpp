@@ -63,9 +63,14 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
     // computer numbers its orders from 1, and two of them may take orders for one sales person:
     // the sender's number is this computer's order only when the received order is that order,
     // of its manufacturer and day (or holding its rows). Another computer's order of the number
-    // leaves this one as it is, sent or not, and comes beside it.
+    // leaves this one as it is, sent or not, and comes beside it. A received order this computer
+    // already holds a copy of by the central office's number, that copy of its sender's number and
+    // sales person, is that copy's: an order taken here since under the same number is another.
     for (std::size_t i = 0; i < m_arriving.size(); ++i) {
         const ArrivingOrder &order = m_arriving[i];
+        const int copy = byCentralNumber.value(order.pedido);
+        if (copy != 0 && isCopyOf(main, m_held.value(copy), order))
+            continue;
         const int own = order.senderNumber == 0 ? 0 : takenHere.value({order.senderNumber, order.salesPerson});
         if (own != 0 && !m_claimed.contains(own) && isOwnOrder(main, m_held.value(own), order))
             claim(i, own, m_held.value(own).unsent() ? Match::Asked : Match::Unasked);
@@ -235,6 +240,12 @@ bool ReceivedOrderPlaces::isOwnOrder(FbConnection &main, const Held &held, const
     if (held.manufacturer == order.manufacturer && held.date == order.date)
         return true;
     return order.rows && holdsCentralOrder(main, held.pedido, order.rows());
+}
+
+bool ReceivedOrderPlaces::isCopyOf(FbConnection &main, const Held &held, const ArrivingOrder &order)
+{
+    return held.senderNumber == order.senderNumber && held.salesPerson == order.salesPerson
+        && isOwnOrder(main, held, order);
 }
 
 bool ReceivedOrderPlaces::knownToTheUpdate(const Held &held) const

@@ -125,6 +125,9 @@ private:
     // Whether the received order, of the sender's number and sales person of an order taken here,
     // is that order as the central office received it, not another computer's of that number.
     static bool isOwnOrder(FbConnection &main, const Held &held, const ArrivingOrder &order);
+    // Whether a copy held here of the central office's order is still that order: of its sender's
+    // number and sales person, and of its manufacturer and day or holding its rows.
+    static bool isCopyOf(FbConnection &main, const Held &held, const ArrivingOrder &order);
     int nextFree(const QSet<int> &taken);
     // Whether the update may have withdrawn this order of the central office: it came here
     // before the update was made, or before the moments were kept.

@@ -222,6 +222,56 @@ TEST(UpdateOrderPlaces, ACentralOrderStoredUnderAnotherNumberGoesBackUnderTheCen
         EXPECT_EQ(orderFigures(laptop, pedido), orderFigures(two.central(), pedido)) << pedido;
 }
 
+// The laptop's orders 2 and 3 went to the central office (its 1 and 2) and came back; a takeover
+// of the central office's master data made before this version left the laptop's numbering at
+// the central office's reservations, and the laptop's next order took number 3 again, of the same
+// manufacturer, day and sales person as the one it sent under that number. That order is the
+// laptop's own, not the central office's 2, which the laptop already holds by its number: every
+// update leaves it as typed and each order sent once.
+TEST(UpdateOrderPlaces, AnOrderTakenUnderANumberAlreadySentIsNeverTakenForTheCentralOfficesCopyOfTheOldOne)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    const ChaveProduto stocked = two.laptopData().addProduct(RealisticInstallation::kSharingCode,
+                                                             QStringLiteral("MOCASSIM-COURO-1020"),
+                                                             QStringLiteral("MOCASSIM DE COURO LEGITIMO"),
+                                                             QStringLiteral("100,00"), QStringLiteral("100"));
+    takeThreeOrders(two, stocked);
+    QHash<int, QString> figures;
+    for (int sent : {2, 3})
+        figures.insert(sent, orderFigures(laptop, sent));
+    ASSERT_EQ(two.send({2, 3}), (QList<int>{2, 3}));
+    ASSERT_EQ(two.receive(), (QList<int>{1, 2}));
+    ASSERT_TRUE(two.update(no).ok);
+    ASSERT_EQ(laptopOrders(laptop), QStringLiteral("1,2,4"));
+
+    Statement(laptop.DalmorQuibTransFB, QStringLiteral("delete from CONTPED")).exec();
+    Statement centralReserved(two.central().DalmorQuibTransFB, QStringLiteral("select PEDIDO from CONTPED"));
+    centralReserved.exec();
+    while (centralReserved.next())
+        Statement(laptop.DalmorQuibTransFB, QStringLiteral("insert into CONTPED values (?)")).exec({centralReserved.value(0)});
+    RealisticOrder again = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                             RealisticInstallation::cashCondition());
+    again.items[0].product = stocked;
+    again.items[0].quantity = 7;
+    ASSERT_EQ(two.laptopTakes(again), 3);
+    const QString againFigures = orderFigures(laptop, 3);
+
+    for (const char *round : {"first update", "next update"}) {
+        SCOPED_TRACE(round);
+        const UpdateImportResult result = two.update(no);
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        EXPECT_EQ(laptopOrders(laptop), QStringLiteral("1,2,3,4"));
+        EXPECT_EQ(orderFigures(laptop, 3), againFigures);
+        EXPECT_EQ(unsentLocalOrders(laptop.DalmorQuib), (QList<int>{1, 3}));
+        for (int sent : {2, 3}) {
+            const int copy = copyOfSent(laptop, sent);
+            ASSERT_GT(copy, 0) << sent;
+            EXPECT_EQ(orderFigures(laptop, copy), figures.value(sent)) << sent;
+        }
+    }
+}
+
 } // namespace repquib::testing
 
 namespace repquib::testing {
