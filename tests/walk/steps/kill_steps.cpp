@@ -22,6 +22,9 @@
 #include <QSettings>
 #include <QTemporaryDir>
 
+#include <map>
+#include <set>
+
 namespace repquib::testing::walk {
 
 namespace {
@@ -136,6 +139,9 @@ StepOutcome killed(StepContext &context)
     const StepLine line{context.line.kind.mid(QStringLiteral("kill.").size()), context.line.site, context.line.seed};
     letEverythingGo(world);
     const Model before = context.model;
+    std::map<int, QString> clientsBefore; // code -> tax number
+    for (const StoredClient &client : context.here.stored().clients())
+        clientsBefore[client.code] = client.taxNumber;
     const QStringList beforePrint = fingerprint(context.here);
     const WholeRun whole = runWhole(world, before, line);
     if (whole.result.failure)
@@ -162,12 +168,17 @@ StepOutcome killed(StepContext &context)
         context.model.open(context.site()).reset();
     if (!child.completed)
         see(context, landed ? QStringLiteral("the step had landed") : QStringLiteral("the step had not landed"));
-    // A client's deletion that landed keeps the client's orders under its code.
+    // A client's deletion that landed keeps the client's orders under its code, also where an
+    // earlier deletion left the code free and a client registered since took it.
     if (landed) {
-        for (const StoredOrder &order : context.here.stored().orders()) {
-            if (context.model.deletedClient(context.site(), order.client) && !before.deletedClient(context.site(), order.client))
-                allowOrdersKeptByClientDeletion(context.here.databases(), order.client);
+        std::set<int> clientsAfter;
+        for (const StoredClient &client : context.here.stored().clients())
+            clientsAfter.insert(client.code);
+        for (const auto &[code, taxNumber] : clientsBefore) {
+            if (!clientsAfter.count(code) && context.model.deletedClient(context.site(), code))
+                allowOrdersKeptByClientDeletion(context.here.databases(), code, taxNumber);
         }
+        context.here.releaseObservers();
     }
     return whole.result.outcome == QLatin1String("done") ? StepOutcome::Done : StepOutcome::NothingToDo;
 }

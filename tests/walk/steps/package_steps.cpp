@@ -22,6 +22,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
+#include <optional>
 #include <set>
 
 namespace repquib::testing::walk {
@@ -120,18 +122,26 @@ public:
     {
         const Answer answer = m_context.answer(question);
         m_context.asked.emplace_back(question, answer);
-        if (answer == Answer::Yes && m_earlier != 0)
-            m_replaceable.insert(m_earlier);
+        // The earlier order as it stands when the user answers: it may have come in an archive of
+        // this reception, before the one asked about.
+        if (answer == Answer::Yes && m_earlier != 0) {
+            m_context.here.releaseObservers(); // a fresh look, past the archives stored since
+            const std::optional<StoredOrder> earlier = m_context.here.stored().order(m_earlier);
+            if (earlier && !earlier->tag.isEmpty())
+                m_replaceable.emplace(m_earlier, earlier->tag);
+            m_context.here.releaseObservers();
+        }
         m_earlier = 0;
         return answer == Answer::Yes;
     }
-    // The central office's orders the user answered Sim to replace (one open in a window stays).
-    const std::set<int> &replaceable() const { return m_replaceable; }
+    // The central office's orders the user answered Sim to replace, by number, with their tags
+    // (one open in a window stays).
+    const std::map<int, QString> &replaceable() const { return m_replaceable; }
 
 private:
     StepContext &m_context;
     int m_earlier = 0;
-    std::set<int> m_replaceable;
+    std::map<int, QString> m_replaceable;
 };
 
 // The tag of the order a laptop sent under its number `pedido` in an archive that carried `tags`.
@@ -169,9 +179,6 @@ std::set<QString> notStoredAsImportedBefore(StepContext &context, const Received
 StepOutcome receive(StepContext &context, Channel channel)
 {
     WalkImportDialog dialog(context);
-    std::map<int, QString> heldBefore; // the central office's orders by number, by their tags
-    for (const StoredOrder &order : context.here.stored().orders())
-        heldBefore[order.pedido] = order.tag;
     OrderReception reception(context.here.dm(), dialog);
     OrderReceptionResult result;
     try {
@@ -198,15 +205,15 @@ StepOutcome receive(StepContext &context, Channel channel)
     std::set<QString> heldNow;
     for (const StoredOrder &order : context.here.stored().orders())
         heldNow.insert(order.tag);
-    for (const int earlier : dialog.replaceable()) {
-        const auto before = heldBefore.find(earlier);
-        if (before == heldBefore.end() || heldNow.count(before->second))
+    std::set<QString> replacedTags;
+    for (const auto &[earlier, tag] : dialog.replaceable()) {
+        if (heldNow.count(tag))
             continue;
-        if (ModelOrder *replaced = context.model.orderTagged(before->second)) {
+        replacedTags.insert(tag);
+        if (ModelOrder *replaced = context.model.orderTagged(tag)) {
             replaced->mustBeAt.erase(Site::C);
-            see(context, QStringLiteral("order %1 (%2) replaced by the received order of its number, as answered")
-                             .arg(earlier)
-                             .arg(before->second));
+            see(context,
+                QStringLiteral("order %1 (%2) replaced by the received order of its number, as answered").arg(earlier).arg(tag));
         }
     }
     for (const ReceivedArchive &archive : result.archives) {
@@ -218,7 +225,8 @@ StepOutcome receive(StepContext &context, Channel channel)
         if (archive.fate == ReceivedArchive::Fate::Imported || archive.fate == ReceivedArchive::Fate::Kept) {
             const std::set<QString> notStored = notStoredAsImportedBefore(context, archive, carried->second, closing);
             for (const QString &tag : carried->second) {
-                if (notStored.count(tag))
+                // An order of an archive of this reception that a later one replaced, as answered.
+                if (notStored.count(tag) || replacedTags.count(tag))
                     continue;
                 if (ModelOrder *order = context.model.orderTagged(tag))
                     order->mustBeAt.insert(Site::C);

@@ -78,6 +78,8 @@ StepOutcome pull(StepContext &context)
     const QDate start = drawPeriodStart(context);
     const std::vector<QString> theirs = ordersForSalesPerson(central.stored(), salesPerson, start);
     const std::map<int, QString> unsent = unsentOrders(context.here.stored());
+    const std::vector<StoredOrder> held = context.here.stored().orders();
+    const std::vector<StoredOrder> centralOrders = central.stored().orders();
     for (const Site site : kSites)
         context.world.site(site).releaseObservers();
     central.closeConnections();
@@ -124,10 +126,10 @@ StepOutcome pull(StepContext &context)
     context.model.forgetStockBase(context.site());
     // The pull takes the products (PRODUTO), not their sizes: a product keeps the sizes it had here.
     Catalogue pulled = context.model.catalogue(Site::C);
-    const Catalogue &held = context.model.catalogue(context.site());
+    const Catalogue &catalogue = context.model.catalogue(context.site());
     for (auto &[key, entry] : pulled) {
-        const auto own = held.find(key);
-        entry.sized = own != held.end() && own->second.sized;
+        const auto own = catalogue.find(key);
+        entry.sized = own != catalogue.end() && own->second.sized;
     }
     context.model.catalogue(context.site()) = std::move(pulled);
     for (const QString &tag : theirs) {
@@ -137,6 +139,12 @@ StepOutcome pull(StepContext &context)
     for (const QString &tag : releasedOrders(context, unsent)) {
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.erase(context.site());
+    }
+    for (const QString &tag : ordersLeftOutBesideKept(context, held, centralOrders, theirs)) {
+        if (ModelOrder *order = context.model.orderTagged(tag); order && order->origin != context.site()) {
+            order->mustBeAt.erase(context.site());
+            see(context, QStringLiteral("order %1 left out beside this computer's kept order of its number, as answered").arg(tag));
+        }
     }
     for (const QString &tag : withdrawnOrders(context, theirs)) {
         if (ModelOrder *order = context.model.orderTagged(tag))

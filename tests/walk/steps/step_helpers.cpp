@@ -92,6 +92,56 @@ std::vector<QString> releasedOrders(const StepContext &context, const std::map<i
     return released;
 }
 
+namespace {
+
+// The numbers of this computer's unsent orders the user kept by a Não: the one the question on
+// them all lists, when it lists one, or the one a question names.
+std::set<int> keptUnsentNumbers(const StepContext &context)
+{
+    std::set<int> kept;
+    static const QRegularExpression named(QStringLiteral("^PEDIDO (\\d+)"));
+    static const QRegularExpression listed(QStringLiteral("\\d+"));
+    for (const auto &[question, answer] : context.asked) {
+        if (answer == Answer::Yes)
+            continue;
+        if (!question.contains(QStringLiteral("AINDA NÃO ENVIADO")))
+            continue;
+        if (question.startsWith(QStringLiteral("HÁ "))) {
+            const QString numbers = question.section(QLatin1Char('\n'), 0, 0).section(QStringLiteral(": "), 1);
+            std::vector<int> shown;
+            for (const QRegularExpressionMatch &match : listed.globalMatch(numbers))
+                shown.push_back(match.captured(0).toInt());
+            if (shown.size() == 1)
+                kept.insert(shown.front());
+            continue;
+        }
+        if (const QRegularExpressionMatch match = named.match(question); match.hasMatch())
+            kept.insert(match.captured(1).toInt());
+    }
+    return kept;
+}
+
+} // namespace
+
+std::vector<QString> ordersLeftOutBesideKept(const StepContext &context, const std::vector<StoredOrder> &here,
+                                             const std::vector<StoredOrder> &central, const std::vector<QString> &carried)
+{
+    const std::set<QString> carriedTags(carried.begin(), carried.end());
+    const std::set<int> kept = keptUnsentNumbers(context);
+    std::vector<QString> leftOut;
+    for (const StoredOrder &own : here) {
+        if (!kept.count(own.pedido) || own.bordero == 2 || own.senderNumber != 0 || own.tag.isEmpty())
+            continue;
+        for (const StoredOrder &received : central) {
+            if (received.senderNumber == own.pedido && received.salesPerson == own.salesPerson
+                && received.manufacturer == own.manufacturer && received.date == own.date && !received.tag.isEmpty()
+                && received.tag != own.tag && carriedTags.count(received.tag))
+                leftOut.push_back(received.tag);
+        }
+    }
+    return leftOut;
+}
+
 std::vector<QString> withdrawnOrders(const StepContext &context, const std::vector<QString> &carried)
 {
     const std::set<QString> stillCarried(carried.begin(), carried.end());

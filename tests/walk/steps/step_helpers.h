@@ -43,6 +43,15 @@ std::map<int, QString> unsentOrders(Stored &stored);
 // the question on them all lists, or the one a question names.
 std::vector<QString> releasedOrders(const StepContext &context, const std::map<int, QString> &unsent);
 
+// The central office's orders (by tag, of `central`, among those `carried`) that an update or a
+// pull leaves out beside an order of this computer (of `here`) not sent yet that the user kept by
+// a Não to its questions: one the central office received from another computer under the kept
+// order's number, of its sales person, manufacturer and day. A package names no sending
+// computer, so the update or the pull takes it for the kept order as the central office received
+// it, and counts it as not received.
+std::vector<QString> ordersLeftOutBesideKept(const StepContext &context, const std::vector<StoredOrder> &here,
+                                             const std::vector<StoredOrder> &central, const std::vector<QString> &carried);
+
 // The orders (by tag) another computer typed that this laptop holds as the central office's and
 // the central office no longer holds (its user let a received order of their number take their
 // place), which an update or a pull now taking what it carries may remove: the update or the pull

@@ -62,6 +62,9 @@ StepOutcome receive(StepContext &context)
         return StepOutcome::NothingToDo;
     Stored &stored = context.here.stored();
     const std::map<int, QString> unsent = unsentOrders(stored);
+    const std::vector<StoredOrder> held = stored.orders();
+    const std::vector<StoredOrder> centralOrders = context.world.site(Site::C).stored().orders();
+    context.world.site(Site::C).releaseObservers();
     TDMTab &dm = context.here.dm();
     dm.QVen.setSql({QStringLiteral("SELECT  Nome, Codigo FROM VENDEDOR"), QStringLiteral(" ORDER BY NOME")});
     dm.QVen.open();
@@ -87,6 +90,12 @@ StepOutcome receive(StepContext &context)
     for (const QString &tag : releasedOrders(context, unsent)) {
         if (ModelOrder *order = context.model.orderTagged(tag))
             order->mustBeAt.erase(context.site());
+    }
+    for (const QString &tag : ordersLeftOutBesideKept(context, held, centralOrders, file->second)) {
+        if (ModelOrder *order = context.model.orderTagged(tag); order && order->origin != context.site()) {
+            order->mustBeAt.erase(context.site());
+            see(context, QStringLiteral("order %1 left out beside this computer's kept order of its number, as answered").arg(tag));
+        }
     }
     for (const QString &tag : withdrawnOrders(context, file->second)) {
         if (ModelOrder *order = context.model.orderTagged(tag))
