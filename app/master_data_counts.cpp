@@ -75,6 +75,14 @@ qint64 rowsOf(FbConnection &db, const QString &table)
     return Statement(db, QStringLiteral("select count(*) from %1").arg(table)).scalar().toLongLong(); // our own name
 }
 
+// The highest order number reserved in a database, 0 when none.
+qint64 lastReserved(FbConnection &db)
+{
+    if (rowsOf(db, QStringLiteral("CONTPED")) == 0)
+        return 0;
+    return Statement(db, QStringLiteral("select max(PEDIDO) from CONTPED")).scalar().toLongLong();
+}
+
 // ", MANTIDA A DESTE COMPUTADOR" after a table whose rows of this computer stay.
 QString keptText(const MasterDataCount &count)
 {
@@ -99,6 +107,11 @@ std::vector<MasterDataCount> countMasterDataRows(FbConnection &here, const QStri
         if (table == kept.table) {
             count.kept = static_cast<qint64>(kept.rows.size());
             count.added = kept.added;
+        }
+        // This computer's highest reservation stays when the copy's numbering is behind it.
+        if (table == QLatin1String("CONTPED") && lastReserved(here) > lastReserved(copy)) {
+            count.kept = 1;
+            count.added = 1;
         }
         if (count.here != 0 || count.central != 0)
             counts.push_back(std::move(count));

@@ -17,7 +17,7 @@ struct MasterDataCount {
     QString what; // as the user calls it ("PRODUTOS")
     qint64 here = 0;
     qint64 central = 0;
-    qint64 kept = 0;  // rows of this computer the central office's copy takes (its accounts)
+    qint64 kept = 0;  // rows of this computer the central office's copy takes (its accounts, its last order number)
     qint64 added = 0; // of those, the ones it did not hold at all
 
     qint64 after() const { return central + added; }

@@ -3,6 +3,7 @@
 #include "data/schema.h"
 #include "data/shared_query.h"
 #include "data/table_rows.h"
+#include "orders/order_numbering.h"
 #include "platform/dropbox_folder.h"
 #include "platform/notifications.h"
 #include "tests/test_databases.h"
@@ -229,6 +230,36 @@ TEST_F(ProxyUpdateTest, WhatTheCentralMasterDataReplaceIsToldAndAskedAboutFirst)
                                              "- DADOS DA EMPRESA: 1 ANTES, 1 AGORA"));
     EXPECT_EQ(products(), 0);
     EXPECT_EQ(publishedSalesPeople(), 1);
+}
+
+// The central office's numbering is behind this computer's: the user is told its last number
+// stays, and the count told afterwards is the one stored, so that the next order gets the number
+// after this computer's last.
+TEST_F(ProxyUpdateTest, ThisComputersLastOrderNumberIsToldAsKeptAndCountedAsStored)
+{
+    for (int expected : {1, 2, 3})
+        ASSERT_EQ(OrderNumbering(*dm).reserve(), expected);
+    {
+        FbConnection copy(QStringLiteral("CopiaCentral"));
+        copy.setCredentials(QStringLiteral("SYSDBA"), QStringLiteral("x"));
+        copy.setDatabase(dropbox + QStringLiteral("DALMORQUIBTRANS_FB.FDB"));
+        SharedQuery insert(QStringLiteral("Insert"), copy);
+        insertRow(insert, schemaTable(QStringLiteral("CONTPED")), {{QStringLiteral("PEDIDO"), 1}});
+    }
+    publish("11/03/202407:00:00");
+
+    ASSERT_TRUE(check("10/03/202408:00:00").replaced);
+    ASSERT_EQ(host.questions.size(), 1);
+    EXPECT_TRUE(host.questions[0].contains(
+        QStringLiteral("\n- NÚMEROS DE PEDIDO RESERVADOS: 3 NESTE COMPUTADOR, 1 NA CENTRAL, MANTIDA A DESTE COMPUTADOR\n")))
+        << host.questions[0].toStdString();
+    dm->DalmorQuibTransFB.open();
+    const int stored = scalar(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from CONTPED")).toInt();
+    EXPECT_EQ(stored, 2) << "the central office's reservation and this computer's last";
+    ASSERT_GE(host.events.size(), 2);
+    EXPECT_TRUE(host.events[1].contains(QStringLiteral("\n- NÚMEROS DE PEDIDO RESERVADOS: 3 ANTES, %1 AGORA").arg(stored)))
+        << host.events[1].toStdString();
+    EXPECT_EQ(OrderNumbering(*dm).reserve(), 4);
 }
 
 // The local database stays when the published one cannot be taken over, and no update is announced.
