@@ -41,6 +41,14 @@ bool no(const QString &)
     return false;
 }
 
+// A product of the laptop's catalogue at 100,00 with 100 pieces in stock.
+ChaveProduto stockedMoccasin(TwoInstallations &two)
+{
+    return two.laptopData().addProduct(RealisticInstallation::kSharingCode, QStringLiteral("MOCASSIM-COURO-1020"),
+                                       QStringLiteral("MOCASSIM DE COURO LEGITIMO"), QStringLiteral("100,00"),
+                                       QStringLiteral("100"));
+}
+
 // Three orders of the laptop of different sizes: 1 000,00; 2 000,00; 3 000,00.
 QList<int> takeThreeOrders(TwoInstallations &two, const ChaveProduto &stocked)
 {
@@ -90,10 +98,7 @@ TEST(UpdateOrderPlaces, EveryOrderSentComesBackWithItsFiguresAndTheKeptOneStays)
 {
     TwoInstallations two;
     TDMTab &laptop = two.laptop();
-    const ChaveProduto stocked = two.laptopData().addProduct(RealisticInstallation::kSharingCode,
-                                                             QStringLiteral("MOCASSIM-COURO-1020"),
-                                                             QStringLiteral("MOCASSIM DE COURO LEGITIMO"),
-                                                             QStringLiteral("100,00"), QStringLiteral("100"));
+    const ChaveProduto stocked = stockedMoccasin(two);
     const QList<int> taken = takeThreeOrders(two, stocked);
     ASSERT_EQ(taken, (QList<int>{1, 2, 3}));
     EXPECT_EQ(stockOf(laptop, stocked), 40);
@@ -192,10 +197,7 @@ TEST(UpdateOrderPlaces, ACentralOrderStoredUnderAnotherNumberGoesBackUnderTheCen
 {
     TwoInstallations two;
     TDMTab &laptop = two.laptop();
-    const ChaveProduto stocked = two.laptopData().addProduct(RealisticInstallation::kSharingCode,
-                                                             QStringLiteral("MOCASSIM-COURO-1020"),
-                                                             QStringLiteral("MOCASSIM DE COURO LEGITIMO"),
-                                                             QStringLiteral("100,00"), QStringLiteral("100"));
+    const ChaveProduto stocked = stockedMoccasin(two);
     takeThreeOrders(two, stocked);
     ASSERT_EQ(two.send({2, 3}), (QList<int>{2, 3}));
     ASSERT_EQ(two.receive(), (QList<int>{1, 2}));
@@ -232,10 +234,7 @@ TEST(UpdateOrderPlaces, AnOrderTakenUnderANumberAlreadySentIsNeverTakenForTheCen
 {
     TwoInstallations two;
     TDMTab &laptop = two.laptop();
-    const ChaveProduto stocked = two.laptopData().addProduct(RealisticInstallation::kSharingCode,
-                                                             QStringLiteral("MOCASSIM-COURO-1020"),
-                                                             QStringLiteral("MOCASSIM DE COURO LEGITIMO"),
-                                                             QStringLiteral("100,00"), QStringLiteral("100"));
+    const ChaveProduto stocked = stockedMoccasin(two);
     takeThreeOrders(two, stocked);
     QHash<int, QString> figures;
     for (int sent : {2, 3})
