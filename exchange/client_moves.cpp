@@ -87,13 +87,16 @@ struct IncomingIndex {
             const QString number = withoutTrailingBlanks(client.taxNumber);
             if (taxNumberNamesOneClient(number) && !byNumber.contains(number))
                 byNumber.insert(number, &client);
+            else if (!taxNumberNamesOneClient(number))
+                withoutNumberByName[comparableName(client.name)] << &client;
         }
     }
 
     // The incoming client that stays and is the local one, under another code or its own; none
     // when the update does not bring it. Without a valid number on either side the code is all
     // that tells a client the central office sent: the same code is the same client, renamed or
-    // not. A client of this computer's own is the central office's only by its number. One a pull
+    // not. A client of this computer's own is the central office's by its number, or without one
+    // by its name (byName), never by its code alone. One a pull
     // kept though the server lacked it (as a client made here before clients were marked looks)
     // is the central office's client of its code only under the same name: the central office may
     // have registered another person there since.
@@ -102,7 +105,7 @@ struct IncomingIndex {
         if (taxNumberNamesOneClient(local.taxNumber))
             return byNumber.value(local.taxNumber);
         if (local.madeHere)
-            return nullptr;
+            return byName(local.name);
         const IncomingClient *sameCode = staying.value(codigo);
         if (!sameCode)
             return nullptr;
@@ -113,10 +116,25 @@ struct IncomingIndex {
         return comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
     }
 
+    // A client of this computer's own without a valid number went to the central office in a
+    // package, which carried its name in the code page and no code the central office keeps: the
+    // central office registered it as a client of its own under its next code and knows it by that
+    // name since. So is it known here: the one client without a valid number the update brings
+    // under its name, or under what the code page made of it; none when several fit.
+    const IncomingClient *byName(const QString &name) const
+    {
+        QList<const IncomingClient *> fits = withoutNumberByName.value(comparableName(name));
+        const QString carried = comparableName(throughWindows1252(name));
+        if (carried != comparableName(name))
+            fits << withoutNumberByName.value(carried);
+        return fits.size() == 1 ? fits.front() : nullptr;
+    }
+
     QSet<int> brought;
     QHash<int, const IncomingClient *> lastOfCode;
     QHash<int, const IncomingClient *> staying;
     QHash<QString, const IncomingClient *> byNumber;
+    QHash<QString, QList<const IncomingClient *>> withoutNumberByName; // staying, by comparable name
     int highest = 0;
 };
 
@@ -256,17 +274,23 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
         const IncomingClient *same = index.samePerson(codigo, local);
         const bool removed =
             update.effect ? update.effect->removed.contains(codigo) : same || index.brought.contains(codigo);
-        if (!removed || (same && same->codigo == codigo))
+        // One of this computer's own the update brings by its name under another code moves
+        // there, also where the store would leave its row.
+        const bool byName = same && local.madeHere && !taxNumberNamesOneClient(local.taxNumber);
+        if ((!removed && !byName) || (same && same->codigo == codigo))
             continue; // the store leaves it, or brings it back as itself
         ClientMove move{codigo, local.name, ordersTakenHere(main, codigo, update.ordersGoing),
                         ClientMove::Kind::ToSamePerson, 0};
         // A registration of this computer's own is something to take along too, when no client of
-        // the update is that person.
-        if (move.orders.isEmpty() && (same || !local.madeHere) && !hasRowsBesidesOrders(main, mainClientKeyedTables(), codigo)
+        // the update is that person; so are its texts to the update's client known by its name.
+        if (removed && !byName && move.orders.isEmpty() && (same || !local.madeHere)
+            && !hasRowsBesidesOrders(main, mainClientKeyedTables(), codigo)
             && !(ownMasterData && hasRowsBesidesOrders(*ownMasterData, masterDataClientKeyedTables(), codigo)))
             continue; // nothing but its row, which the update's replaces
         if (same) {
             move.to = same->codigo;
+            move.byName = byName;
+            move.leavesItsRow = !removed;
         } else {
             move.kind = ClientMove::Kind::ToFreeCode; // its row goes and no client of the update is it
             move.to = freeCode();
@@ -315,6 +339,18 @@ QList<int> keptWithoutMove(FbConnection &main, const std::vector<IncomingClient>
     return kept;
 }
 
+HeldClientPlaces heldClientPlaces(const std::vector<ClientMove> &moves)
+{
+    HeldClientPlaces places;
+    for (const ClientMove &move : moves) {
+        if (move.kind == ClientMove::Kind::ToFreeCode)
+            places.otherPersons.insert(move.from);
+        else if (!move.clientless && move.to != move.from)
+            places.movingIn.insert(move.to, move.from);
+    }
+    return places;
+}
+
 QStringList clientMovesNotes(const std::vector<ClientMove> &moves)
 {
     QStringList lines;
@@ -325,7 +361,8 @@ QStringList clientMovesNotes(const std::vector<ClientMove> &moves)
         if (!move.orders.isEmpty())
             line += QStringLiteral(" COM O(S) PEDIDO(S) %1").arg(numberList(move.orders));
         if (move.kind == ClientMove::Kind::ToSamePerson) {
-            line += QStringLiteral(" AO CLIENTE %1 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF").arg(move.to);
+            line += move.byName ? QStringLiteral(" AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, DE MESMO NOME").arg(move.to)
+                                : QStringLiteral(" AO CLIENTE %1 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF").arg(move.to);
         } else {
             line += QStringLiteral(" AO CÓDIGO %1").arg(move.to);
             if (move.clientless)
@@ -401,6 +438,8 @@ void applyClientMoves(FbConnection &main, const std::vector<ClientMove> &moves, 
             markClientsMadeHere(main, {move.to});
         }
         moveAll(parked[i], move.to);
+        if (move.leavesItsRow) // its mark goes with it
+            Statement(main, QStringLiteral("delete from CLIENTE where CODIGO = ?")).exec({move.from});
     }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/held_client_places.h"
 #include "registrations/client_codes.h"
 
 #include <QList>
@@ -59,6 +60,11 @@ struct ClientMove {
     bool clientless = false;
     // The update's client of the code `from` moves off (another person), by name, when it brings one.
     QString taker = {};
+    // The update's client at `to` is this computer's own client without a CPF or CNPJ, known by
+    // its name (the central office registered it from a package).
+    bool byName = false;
+    // The store leaves the row at `from` (the update brings no client there): it goes with the move.
+    bool leavesItsRow = false;
 };
 
 // Whose rows of the master-data database keyed by a client are: this computer's own, which
@@ -76,8 +82,10 @@ enum class MasterDataClientRows { Own, Central };
 // update's clients that stay; without a valid number on this computer's side, a client the central
 // office sent is also the update's client of its code (renamed or not; of the same name when that
 // one has a valid number, or when a pull kept it though the server lacked it), while a client of
-// this computer's own is another person than the update's client of its code, whatever their
-// names. A local client that the update brings back
+// this computer's own is another person than the update's client of its code unless that one is
+// it by its number or, without a valid number on either side, is the one client the update brings
+// under its name or what the code page makes of it (the name its package carried to the central
+// office, which registered it under a code of its own). A local client that the update brings back
 // as itself needs no move. Free codes follow the highest code that a client, a row keyed by a
 // client (in either database) or the update holds, so that no row of another waits there. Only
 // reads. Throws DbError.
@@ -99,6 +107,9 @@ QSet<int> codesWithoutTheirClient(FbConnection &main, const IncomingUpdate &upda
 // point to no client. Throws DbError.
 QList<int> keptWithoutMove(FbConnection &main, const std::vector<IncomingClient> &incoming,
                            const QList<int> &unsentOrders);
+
+// What the moves tell of the update's clients' held texts.
+HeldClientPlaces heldClientPlaces(const std::vector<ClientMove> &moves);
 
 // The question asked once before the moves; only Yes lets the update go on.
 QString clientMovesQuestion(const std::vector<ClientMove> &moves);

@@ -97,7 +97,7 @@ bool carriedAs(const QVariant &held, const QVariant &received)
 
 } // namespace
 
-HeldClients::HeldClients(FbConnection &main, const QSet<int> &otherPersons) : m_otherPersons(otherPersons)
+HeldClients::HeldClients(FbConnection &main, const HeldClientPlaces &places) : m_places(places)
 {
     static const TableDef &cliente = tableOf("CLIENTE");
     static const qsizetype codigo = placeOf(cliente, "CODIGO");
@@ -121,10 +121,12 @@ void HeldClients::restore(QVariantList &row, int codigo, const QString &taxNumbe
     if (taxNumberNamesOneClient(number) && m_byNumber.contains(number)) {
         held = &*m_rows.constFind(m_byNumber.value(number));
     } else if (const auto sameCode = m_rows.constFind(codigo);
-               sameCode != m_rows.constEnd() && !m_otherPersons.contains(codigo)) {
+               sameCode != m_rows.constEnd() && !m_places.otherPersons.contains(codigo)) {
         const QString heldNumber = withoutTrailingBlanks(rowText(sameCode->value(cgc)));
         if (!taxNumberNamesOneClient(heldNumber) || heldNumber == number)
             held = &*sameCode;
+    } else if (const auto movingIn = m_rows.constFind(m_places.movingInto(codigo)); movingIn != m_rows.constEnd()) {
+        held = &*movingIn;
     }
     const QStringList columns = restoreHeldTexts(clientTexts(), row, held);
     nameUnheld(unheld, QStringLiteral("CLIENTE %1 - %2").arg(codigo).arg(rowText(row.value(nome)).trimmed()), columns);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "exchange/held_client_places.h"
 #include "exchange/remote_update/held_texts.h"
 
 #include <QHash>
@@ -25,19 +26,19 @@ class Statement;
 // The clients of this computer, by code and by valid CNPJ or CPF.
 class HeldClients {
 public:
-    // `otherPersons`: the codes whose client the update takes for another person than the
-    // update's client of that code (moved to a free code): their texts are not the update's
-    // client's. Throws DbError.
-    HeldClients(FbConnection &main, const QSet<int> &otherPersons);
+    // `places`: what the update's client moves tell of whose texts a client brought stands for.
+    // Throws DbError.
+    HeldClients(FbConnection &main, const HeldClientPlaces &places);
 
     // Puts the held texts back into a received client row (CLIENTE, in column order), the held
-    // client being the same person: the one of its valid CNPJ or CPF, else the one of its code.
+    // client being the same person: the one of its valid CNPJ or CPF, else the one of its code,
+    // else the one moving to its code.
     void restore(QVariantList &row, int codigo, const QString &taxNumber, QStringList &unheld) const;
 
 private:
     QHash<int, QVariantList> m_rows;
     QHash<QString, int> m_byNumber;
-    QSet<int> m_otherPersons;
+    HeldClientPlaces m_places;
 };
 
 // The rows of the orders of this computer that received orders replace (their copies here), and

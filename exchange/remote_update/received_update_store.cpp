@@ -59,17 +59,6 @@ void storeClients(FbConnection &db, const ReceivedUpdate &update, const UpdatePr
     }
 }
 
-// The codes whose client the moves take for another person than the update's client of that code.
-QSet<int> otherPersonsAt(const std::vector<ClientMove> &moves)
-{
-    QSet<int> codes;
-    for (const ClientMove &move : moves) {
-        if (move.kind == ClientMove::Kind::ToFreeCode)
-            codes.insert(move.from);
-    }
-    return codes;
-}
-
 // The local orders dated in the period.
 QSet<int> ordersOfPeriod(FbConnection &db, const ReceivedUpdate &update)
 {
@@ -321,7 +310,7 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
     }
     const QHash<int, bool> withClient = unsentOrdersClients(db);
     // What this computer holds of what the file brings again, read before anything goes.
-    const HeldClients heldClients(db, otherPersonsAt(plan.moves));
+    const HeldClients heldClients(db, heldClientPlaces(plan.moves));
     HeldOrders heldOrders(db, dm.DalmorQuibTransFB);
     for (std::size_t i = 0; i < update.orders.size(); ++i) {
         if (places.copyOf(i) != 0 && places.storedNumber(i) != 0)

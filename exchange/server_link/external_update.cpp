@@ -123,17 +123,6 @@ std::vector<ArrivingOrder> arrivingOrders(const std::vector<ExternalUpdate::Pull
     return arriving;
 }
 
-// The codes whose client the moves take for another person than the server's client of that code.
-QSet<int> movedToFreeCodes(const std::vector<ClientMove> &moves)
-{
-    QSet<int> codes;
-    for (const ClientMove &move : moves) {
-        if (move.kind == ClientMove::Kind::ToFreeCode)
-            codes.insert(move.from);
-    }
-    return codes;
-}
-
 // The highest order number the order windows of this installation reserved.
 int highestReservedOrder(FbConnection &masterData)
 {
@@ -325,7 +314,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         // meanwhile: an order saved on a client after it began keeps the client, and moves with it.
         FbTransaction clientsAndTheirRows(m_dm.DalmorQuib, m_dm.DalmorQuibTransFB, FbTransaction::Reads::Committed);
         // What this computer holds of the clients the server brings again, read before any goes.
-        const PulledHeldClients heldClients(m_dm.DalmorQuib, movedToFreeCodes(moves));
+        const PulledHeldClients heldClients(m_dm.DalmorQuib, heldClientPlaces(moves));
         applyClientMoves(m_dm.DalmorQuib, moves, &m_dm.DalmorQuibTransFB);
         QSet<int> serverCodes;
         for (const QVariantMap &client : clients)

@@ -22,7 +22,7 @@ QString columnName(const TableDef &table, const char *column)
 
 } // namespace
 
-PulledHeldClients::PulledHeldClients(FbConnection &main, const QSet<int> &otherPersons) : m_otherPersons(otherPersons)
+PulledHeldClients::PulledHeldClients(FbConnection &main, const HeldClientPlaces &places) : m_places(places)
 {
     static const TableDef &cliente = tableOf("CLIENTE");
     static const QString codigo = columnName(cliente, "CODIGO");
@@ -47,10 +47,12 @@ void PulledHeldClients::restore(QVariantMap &row) const
     if (taxNumberNamesOneClient(number) && m_byNumber.contains(number)) {
         held = &*m_rows.constFind(m_byNumber.value(number));
     } else if (const auto sameCode = m_rows.constFind(code);
-               sameCode != m_rows.constEnd() && !m_otherPersons.contains(code)) {
+               sameCode != m_rows.constEnd() && !m_places.otherPersons.contains(code)) {
         const QString heldNumber = withoutTrailingBlanks(SharedQuery::textOf(sameCode->value(cgc)));
         if (!taxNumberNamesOneClient(heldNumber) || heldNumber == number)
             held = &*sameCode;
+    } else if (const auto movingIn = m_rows.constFind(m_places.movingInto(code)); movingIn != m_rows.constEnd()) {
+        held = &*movingIn;
     }
     if (held)
         keepHeldTexts(cliente, row, *held);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "exchange/held_client_places.h"
+
 #include <QHash>
 #include <QSet>
 #include <QString>
@@ -18,19 +20,19 @@ class FbConnection;
 // The clients of this computer, by code and by valid CNPJ or CPF.
 class PulledHeldClients {
 public:
-    // `otherPersons`: the codes whose client the pull takes for another person than the server's
-    // client of that code (moved to a free code): their texts are not the server's client's.
+    // `places`: what the pull's client moves tell of whose texts a server client stands for.
     // Throws DbError.
-    PulledHeldClients(FbConnection &main, const QSet<int> &otherPersons);
+    PulledHeldClients(FbConnection &main, const HeldClientPlaces &places);
 
     // Puts the held texts back into a server client (CLIENTE, column -> value), the held client
-    // being the same person: the one of its valid CNPJ or CPF, else the one of its code.
+    // being the same person: the one of its valid CNPJ or CPF, else the one of its code, else the
+    // one moving to its code.
     void restore(QVariantMap &row) const;
 
 private:
     QHash<int, QVariantMap> m_rows;
     QHash<QString, int> m_byNumber;
-    QSet<int> m_otherPersons;
+    HeldClientPlaces m_places;
 };
 
 } // namespace repquib

@@ -5,6 +5,9 @@
 #include "data/statement.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "data/fb_connection.h"
+#include "spreadsheets/client_import.h"
+#include "spreadsheets/client_line.h"
 #include "tests/remote_update/two_installations.h"
 
 #include <gtest/gtest.h>
@@ -84,6 +87,28 @@ double movedOut(TDMTab &dm, const ChaveProduto &product)
                                      .arg(product.classe)
                                      .arg(product.seq))
         .toDouble();
+}
+
+// A client without a CPF or CNPJ (the zero CNPJ), as a line of the client workbook registers it.
+int importClientWithoutNumber(TDMTab &dm, int salesPerson, const QString &name, const QString &tradeName)
+{
+    ClientCells cells;
+    for (int field = 1; field <= kClientFields; ++field)
+        cells[static_cast<ClientLineField>(field)] = QStringLiteral(".");
+    cells[ClientLineField::Nome] = name;
+    cells[ClientLineField::NomFan] = tradeName;
+    cells[ClientLineField::Cnpj] = kZeroCnpj;
+    cells[ClientLineField::Cidade] = QStringLiteral("SÃO LEOPOLDO");
+    cells[ClientLineField::Uf] = QStringLiteral("RS");
+    cells[ClientLineField::CodVen] = QString::number(salesPerson);
+    const ClientLine line = readClientLine(cells);
+    if (!line.client)
+        throw std::runtime_error(line.refusal.toStdString());
+    ClientImportStore store(dm);
+    FbTransaction transaction(store.connection());
+    const int code = store.insertClientWithin(*line.client, QDate(2026, 3, 2));
+    transaction.commit();
+    return code;
 }
 
 } // namespace
@@ -312,3 +337,57 @@ TEST(UpdateOrderPlaces, ASentOrderStaysWhenTheFileCarriesNoOrderOfItsPeriod)
 }
 
 } // namespace repquib::testing
+
+// A client the laptop registered without a CPF or CNPJ, under a name the update file cannot carry
+// whole, goes to the central office with the laptop's order; the central office registers it
+// under a code of its own. The update file carries its name with "?" and brings that client back:
+// the laptop holds the person once, at the central office's code, under the name it typed, with
+// its order and nothing left at the old code; asked to go on, named in the closing list.
+TEST(UpdateOrderPlaces, AClientRegisteredHereWithoutANumberComesBackOnceUnderTheCentralOfficesCodeAndItsTypedName)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    importClientWithoutNumber(two.central(), two.centralData().salesPerson(),
+                              QStringLiteral("LOJA REGISTRADA NA CENTRAL ANTES DE TUDO"), QStringLiteral("LOJA"));
+    const QString name = QStringLiteral("МАГАЗИН ОБУВИ И ОДЕЖДЫ 東京商店 ТОРГОВЛЯ САПОГИ САНДАЛИИ КОЖА МОСКВА ЦЕНТРАЛЬНЫЙ РЫН");
+    const QString tradeName = QStringLiteral("ОБУВЬ 東京 ТОРГОВЛЯ САПОГИ САНДАЛИИ КОЖА МОСКВА ЦЕНТ");
+    ASSERT_EQ(name.size(), 80);
+    ASSERT_EQ(tradeName.size(), 50);
+    const int here = importClientWithoutNumber(laptop, two.laptopData().salesPerson(), name, tradeName);
+    RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                             RealisticInstallation::cashCondition());
+    order.client = here;
+    const int pedido = two.laptopTakes(order);
+    const QString figures = orderFigures(laptop, pedido);
+    ASSERT_EQ(two.send({pedido}), QList<int>{pedido});
+    ASSERT_EQ(two.receive().size(), 1);
+    const int central = Statement(two.central().DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = ?")).scalar({pedido})
+                            .toInt();
+    ASSERT_NE(central, here) << "the central office gives the client a code of its own";
+
+    const UpdateImportResult result = two.update([](const QString &) { return true; });
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(Statement(laptop.DalmorQuib,
+                        QStringLiteral("select list(CODIGO) from CLIENTE where NOME starting with ? or NOME starting with ?"))
+                  .scalar({QStringLiteral("МАГАЗИН"), QString(7, QLatin1Char('?'))})
+                  .toString(),
+              QString::number(central))
+        << "the person once, at the central office's code";
+    EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")).scalar({central}).toString().trimmed(),
+              name);
+    EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?")).scalar({central})
+                  .toString()
+                  .trimmed(),
+              tradeName);
+    const QString nameAt = QStringLiteral("select NOME from CLIENTE where CODIGO = ?");
+    EXPECT_EQ(Statement(laptop.DalmorQuib, nameAt).scalar({here}), Statement(two.central().DalmorQuib, nameAt).scalar({here}))
+        << "the old code holds the central office's client of that code, or none";
+    EXPECT_EQ(listOf(laptop, QStringLiteral("select CODIGOCLIENTE as N from CAPPED")), QString::number(central))
+        << "the order sent, back as the central office's copy, on the person";
+    const int back = Statement(laptop.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED")).scalar().toInt();
+    EXPECT_EQ(orderFigures(laptop, back), figures);
+    ASSERT_EQ(result.moved.size(), 1) << result.moved.join('\n').toStdString();
+    EXPECT_TRUE(result.moved[0].contains(QStringLiteral("AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, DE MESMO NOME").arg(central)))
+        << result.moved[0].toStdString();
+    EXPECT_TRUE(result.unheld.isEmpty()) << result.unheld.join('\n').toStdString();
+}
