@@ -5,10 +5,8 @@
 #include "data/statement.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
-#include "data/fb_connection.h"
-#include "spreadsheets/client_import.h"
-#include "spreadsheets/client_line.h"
 #include "tests/remote_update/two_installations.h"
+#include "tests/spreadsheets/client_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -89,26 +87,15 @@ double movedOut(TDMTab &dm, const ChaveProduto &product)
         .toDouble();
 }
 
-// A client without a CPF or CNPJ (the zero CNPJ), as a line of the client workbook registers it.
+// A client without a CPF or CNPJ (the zero CNPJ), registered from a client workbook; its code.
 int importClientWithoutNumber(TDMTab &dm, int salesPerson, const QString &name, const QString &tradeName)
 {
-    ClientCells cells;
-    for (int field = 1; field <= kClientFields; ++field)
-        cells[static_cast<ClientLineField>(field)] = QStringLiteral(".");
-    cells[ClientLineField::Nome] = name;
-    cells[ClientLineField::NomFan] = tradeName;
-    cells[ClientLineField::Cnpj] = kZeroCnpj;
-    cells[ClientLineField::Cidade] = QStringLiteral("SÃO LEOPOLDO");
-    cells[ClientLineField::Uf] = QStringLiteral("RS");
-    cells[ClientLineField::CodVen] = QString::number(salesPerson);
-    const ClientLine line = readClientLine(cells);
-    if (!line.client)
-        throw std::runtime_error(line.refusal.toStdString());
-    ClientImportStore store(dm);
-    FbTransaction transaction(store.connection());
-    const int code = store.insertClientWithin(*line.client, QDate(2026, 3, 2));
-    transaction.commit();
-    return code;
+    const int stored = testing::importClientSheet(
+        dm, {{QStringLiteral("NOME"), QStringLiteral("NOMEFAN"), QStringLiteral("CNPJ"), QStringLiteral("VENDEDOR")},
+             {name, tradeName, kZeroCnpj, QString::number(salesPerson)}});
+    if (stored != 1)
+        throw std::runtime_error("client not imported");
+    return Statement(dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE where NOME = ?")).scalar({name}).toInt();
 }
 
 } // namespace

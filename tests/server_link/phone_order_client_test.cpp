@@ -18,7 +18,7 @@
 #include "tests/patience.h"
 #include "tests/registered_client.h"
 #include "tests/server_link/central_server.h"
-#include "tests/spreadsheets/sheet_run_fixture.h"
+#include "tests/spreadsheets/client_sheet.h"
 
 #include <gtest/gtest.h>
 
@@ -44,18 +44,11 @@ protected:
                    {QStringLiteral("COD_DA_FABRICA"), QStringLiteral("P1")}, {QStringLiteral("ESTOQUE"), 1000}});
         // The central office's clients, imported from a sheet kept by hand (050): two without a
         // tax number, as the import takes them (the zero CNPJ), and one with its CNPJ.
-        const SpreadsheetGrid sheet = testing::sheetGrid({{QStringLiteral("NOME"), QStringLiteral("CNPJ")},
-                                                          {kGaucha, kZeroCnpj},
-                                                          {kPecas, kZeroCnpj},
-                                                          {kCentro, kCentroCnpj}});
-        SpreadsheetColumnMap map = clientColumnMap(*dm);
-        map.ensureRows();
-        map.setColumn(static_cast<int>(ClientLineField::Nome), 1);
-        map.setColumn(static_cast<int>(ClientLineField::Cnpj), 2);
-        ClientSheetImport import(*dm, sheet, false);
-        testing::SheetRunControls controls;
-        ASSERT_TRUE(controls.runFrom(2, import)) << controls.notices.join(QLatin1Char(' ')).toStdString();
-        ASSERT_EQ(import.stored(), 3) << controls.listed().join(QLatin1Char('\n')).toStdString();
+        ASSERT_EQ(testing::importClientSheet(*dm, {{QStringLiteral("NOME"), QStringLiteral("CNPJ")},
+                                                   {kGaucha, kZeroCnpj},
+                                                   {kPecas, kZeroCnpj},
+                                                   {kCentro, kCentroCnpj}}),
+                  3);
         gaucha = clientNamed(kGaucha);
         pecas = clientNamed(kPecas);
         centro = clientNamed(kCentro);
@@ -228,17 +221,8 @@ TEST_F(PhoneOrderClientTest, APhoneClientWhoseNameCameWithQuestionMarksIsTheOneC
     const QString delta = QStringLiteral("ΔΕΛΤΑ 0007 ΚΑΤΑΣΤΗΜΑ ΥΠΟΔΗΜΑΤΩΝ ΚΑΙ ΕΝΔΥΜ");
     const QString alfa = QStringLiteral("ΑΛΦΑ ΥΠΟΔΗΜΑΤΑ 0009");
     const QString vita = QStringLiteral("ΒΗΤΑ ΥΠΟΔΗΜΑΤΑ 0009");
-    const SpreadsheetGrid sheet = testing::sheetGrid({{QStringLiteral("NOME"), QStringLiteral("CNPJ")},
-                                                      {alfa, kZeroCnpj},
-                                                      {vita, kZeroCnpj}});
-    SpreadsheetColumnMap map = clientColumnMap(*dm);
-    map.ensureRows();
-    map.setColumn(static_cast<int>(ClientLineField::Nome), 1);
-    map.setColumn(static_cast<int>(ClientLineField::Cnpj), 2);
-    ClientSheetImport import(*dm, sheet, false);
-    testing::SheetRunControls controls;
-    ASSERT_TRUE(controls.runFrom(2, import)) << controls.notices.join(QLatin1Char(' ')).toStdString();
-    ASSERT_EQ(import.stored(), 2) << controls.listed().join(QLatin1Char('\n')).toStdString();
+    ASSERT_EQ(testing::importClientSheet(*dm, {{QStringLiteral("NOME"), QStringLiteral("CNPJ")}, {alfa, kZeroCnpj}, {vita, kZeroCnpj}}),
+              2);
     // ΔΕΛΤΑ as the client window stores it.
     const int deltaCode = 90;
     testing::registerClient(*dm, deltaCode, delta, kZeroCnpj);
