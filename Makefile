@@ -57,15 +57,19 @@ test: deps-test
 	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_WARNINGS_AS_ERRORS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	rm -rf $(TRACE_DIR)/tests && mkdir -p $(TRACE_DIR)/tests
+	rm -rf $(TEST_DIR)/test-results
 	cd $(TEST_DIR) && REPQUIB_RUNTIME_TRACE=$(TRACE_DIR)/tests LD_PRELOAD=$(TRACER) LD_AUDIT=$(TRACER) \
 		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	$(PYTHON) scripts/test_counts.py $(TEST_DIR)
 	$(PYTHON) scripts/check-deps.py $(TEST_DIR) --runtime $(TRACE_DIR) --runtime-only
 
 test-sanitize: deps-test
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_SANITIZE=ON -DREPQUIB_WARNINGS_AS_ERRORS=ON
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) --target repquib_tests_$(SANITIZE_LABEL)
+	rm -rf $(SANITIZE_DIR)/test-results
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
 		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(JOBS)
+	$(SANITIZER_ENV) $(PYTHON) scripts/test_counts.py $(SANITIZE_DIR) -L $(SANITIZE_LABEL)
 
 # Optimised as `make run` builds, without the debug information: it changes no warning and takes a quarter of
 # the build's time.

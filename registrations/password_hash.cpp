@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include <atomic>
 #include <stdexcept>
 
 namespace repquib {
@@ -61,13 +62,14 @@ bool sameIgnoringCase(const QString &storedClear, const QString &typed)
     return same;
 }
 
+std::atomic<unsigned long long> hashOperations{crypto_pwhash_OPSLIMIT_INTERACTIVE};
+std::atomic<std::size_t> hashMemory{crypto_pwhash_MEMLIMIT_INTERACTIVE};
+
 QString argonHash(const PasswordBytes &password)
 {
     ensureSodium();
     char hash[crypto_pwhash_STRBYTES];
-    if (crypto_pwhash_str(hash, password.data(), password.size(), crypto_pwhash_OPSLIMIT_INTERACTIVE,
-            crypto_pwhash_MEMLIMIT_INTERACTIVE)
-        != 0)
+    if (crypto_pwhash_str(hash, password.data(), password.size(), hashOperations.load(), hashMemory.load()) != 0)
         throw std::runtime_error("out of memory while hashing a password");
     return QString::fromLatin1(hash);
 }
@@ -80,6 +82,22 @@ bool argonVerify(const QString &hash, const PasswordBytes &password)
 }
 
 } // namespace
+
+PasswordHashWork interactivePasswordHashWork()
+{
+    return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE};
+}
+
+PasswordHashWork leastPasswordHashWork()
+{
+    return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN};
+}
+
+void setPasswordHashWork(PasswordHashWork work)
+{
+    hashOperations = work.operations;
+    hashMemory = work.memory;
+}
 
 QString hashLoginPassword(const QString &plain)
 {

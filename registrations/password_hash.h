@@ -3,11 +3,24 @@
 #include <QString>
 #include <QVariant>
 
+#include <cstddef>
+
 namespace repquib {
 
 // Login passwords (USUSEN.SENHA) are kept as salted argon2id hashes. They are
 // typed in an upper-case field, so the hash is always taken of the password in
 // capitals: one registered in small letters is still accepted.
+
+// The work each new hash takes: libsodium's interactive limits, which every program keeps. The
+// test programs, which make thousands of users and start the program's logic over and over, take
+// the least work the hash allows (the stored hash names its own work, so either kind verifies).
+struct PasswordHashWork {
+    unsigned long long operations;
+    std::size_t memory;
+};
+PasswordHashWork interactivePasswordHashWork();
+PasswordHashWork leastPasswordHashWork();
+void setPasswordHashWork(PasswordHashWork work);
 
 // The hash to store for a password. Throws std::runtime_error when the hash
 // cannot be computed (libsodium unavailable or out of memory).

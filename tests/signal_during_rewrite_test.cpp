@@ -307,6 +307,10 @@ TEST(Program, ASignalWhileThePasswordsAreProtectedEndsTheRunAndTheNextStartFinis
         const QVariant stored =
             firstValue(older.masterData, QStringLiteral("select SENHA from VENSEN where CODVEN = ?"), {code});
         EXPECT_TRUE(remotePasswordMatches(stored, clearPasswordOfSalesPerson(code))) << code;
+        // The program hashes with the full work, whatever the test programs take for their own.
+        const PasswordHashWork work = interactivePasswordHashWork();
+        EXPECT_TRUE(stored.toString().contains(QStringLiteral("$m=%1,t=%2,").arg(work.memory / 1024).arg(work.operations)))
+            << stored.toString().toStdString();
     }
     EXPECT_TRUE(SecretBox::isSealed(
         firstValue(older.main, QStringLiteral("select SENHA from CONFEMAIL where USUARIO = ?"), {kSemUsuario})

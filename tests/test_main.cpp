@@ -1,5 +1,6 @@
 #include "platform/firebird_environment.h"
 #include "platform/spreadsheet_reader.h"
+#include "registrations/password_hash.h"
 #include "tests/consistency/consistency_check.h"
 #include "tests/qt_test_checks.h"
 #include "tests/test_fonts.h"
@@ -36,7 +37,12 @@ int main(int argc, char *argv[])
     // another test starts (a stage of the road, with its installation's own folders) keeps the
     // folder it was given.
     std::optional<QTemporaryDir> config;
-    if (!qEnvironmentVariableIsSet(kStartedByATest)) {
+    if (qEnvironmentVariableIsSet(kStartedByATest)) {
+        // A test program another test starts runs the tests its command line names, whole: the
+        // share of the tests and the results file of the shard it was started from are not its own.
+        for (const char *shardVariable : {"GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_OUTPUT", "GTEST_FILTER"})
+            qunsetenv(shardVariable);
+    } else {
         config.emplace(QDir::tempPath() + QStringLiteral("/repquib-test-config-XXXXXX"));
         if (!config->isValid()) {
             std::fprintf(stderr, "no configuration folder for the tests\n");
@@ -51,6 +57,9 @@ int main(int argc, char *argv[])
         return 1;
     }
     repquib::setSpreadsheetReader(QStringLiteral(REPQUIB_SPREADSHEET_READER));
+    // The tests make and start users by the thousand: their passwords take the least work a hash
+    // allows. The program started as a program keeps the full work (its own tests check it).
+    repquib::setPasswordHashWork(repquib::leastPasswordHashWork());
     ::testing::InitGoogleTest(&argc, argv);
     repquib::testing::installConsistencyCheck();
     repquib::testing::installQtTestChecksWatch();

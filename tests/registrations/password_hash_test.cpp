@@ -47,6 +47,30 @@ TEST(PasswordHash, EachHashHasItsOwnSalt)
     EXPECT_EQ(matchLoginPassword(second, QStringLiteral("SENHA")), PasswordMatch::Yes);
 }
 
+// A hash names the work it took, so one made with either work opens under the other.
+TEST(PasswordHash, AHashOfEitherWorkIsVerifiedWhateverTheWorkNow)
+{
+    const struct {
+        PasswordHashWork work;
+        const char *named;
+    } works[] = {{interactivePasswordHashWork(), "$m=65536,t=2,"}, {leastPasswordHashWork(), "$m=8,t=1,"}};
+    QStringList hashes;
+    for (const auto &made : works) {
+        setPasswordHashWork(made.work);
+        hashes << hashLoginPassword(QStringLiteral("SENHA")) << hashRemotePassword(QStringLiteral("Senha"));
+        EXPECT_TRUE(hashes.at(hashes.size() - 2).contains(QLatin1String(made.named))) << hashes.at(hashes.size() - 2).toStdString();
+    }
+    for (const auto &now : works) {
+        setPasswordHashWork(now.work);
+        for (int at = 0; at < hashes.size(); at += 2) {
+            EXPECT_EQ(matchLoginPassword(hashes.at(at), QStringLiteral("senha")), PasswordMatch::Yes);
+            EXPECT_TRUE(remotePasswordMatches(hashes.at(at + 1), QStringLiteral("Senha")));
+            EXPECT_FALSE(remotePasswordMatches(hashes.at(at + 1), QStringLiteral("SENHA")));
+        }
+    }
+    setPasswordHashWork(leastPasswordHashWork());
+}
+
 TEST(PasswordHash, StoredValuesThatAreNotHashes)
 {
     const struct {
