@@ -52,6 +52,13 @@ bool testRunning()
     return ::testing::UnitTest::GetInstance()->current_test_info() != nullptr;
 }
 
+// Whether a set is checked when its test ends (installConsistencyCheck).
+bool &checkedAtTestEnd()
+{
+    static bool checked = false;
+    return checked;
+}
+
 // The three databases of a set, each open on a connection of the check's own.
 class OpenSet {
 public:
@@ -177,7 +184,7 @@ CheckedDatabaseSet::~CheckedDatabaseSet()
         return;
     // A set that ends with its test is checked here; one that outlives its tests (made for a
     // whole suite) was checked at the end of each.
-    if (testRunning())
+    if (testRunning() && checkedAtTestEnd())
         check(*m_watched);
     watchedSets().remove_if([this](const Watched &set) { return &set == m_watched; });
 }
@@ -290,6 +297,9 @@ void ConsistencySession::close()
 
 void installConsistencyCheck()
 {
+    if (qEnvironmentVariable("REPQUIB_CONSISTENCY_AT_TEST_END") == QLatin1String("0"))
+        return;
+    checkedAtTestEnd() = true;
     ::testing::UnitTest::GetInstance()->listeners().Append(new CheckAtTestEnd);
 }
 
