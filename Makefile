@@ -15,6 +15,9 @@ RELEASE_CHECK_DIR ?= build-release-check
 SANITIZE_LABEL ?= logic
 REPQUIB_HOME ?= $(HOME)/RepQuib
 JOBS ?= $(shell nproc)
+# Tests run twice as many at once as there are cores: a quarter of their time they wait on the servers,
+# helper programs and program runs they start, and the cores would idle then.
+TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 # Passed to the benchmark program, e.g. BENCH_ARGS=--benchmark_repetitions=3.
 BENCH_ARGS ?=
 PYTHON ?= /usr/bin/python3
@@ -59,7 +62,7 @@ test: deps-test
 	rm -rf $(TRACE_DIR)/tests && mkdir -p $(TRACE_DIR)/tests
 	rm -rf $(TEST_DIR)/test-results
 	cd $(TEST_DIR) && REPQUIB_RUNTIME_TRACE=$(TRACE_DIR)/tests LD_PRELOAD=$(TRACER) LD_AUDIT=$(TRACER) \
-		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
 	$(PYTHON) scripts/test_counts.py $(TEST_DIR)
 	$(PYTHON) scripts/check-deps.py $(TEST_DIR) --runtime $(TRACE_DIR) --runtime-only
 
@@ -68,7 +71,7 @@ test-sanitize: deps-test
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) --target repquib_tests_$(SANITIZE_LABEL)
 	rm -rf $(SANITIZE_DIR)/test-results
 	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
-		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(JOBS)
+		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(TEST_JOBS)
 	$(SANITIZER_ENV) $(PYTHON) scripts/test_counts.py $(SANITIZE_DIR) -L $(SANITIZE_LABEL)
 
 # Optimised as `make run` builds, without the debug information: it changes no warning and takes a quarter of

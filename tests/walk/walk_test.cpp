@@ -124,6 +124,12 @@ TEST_P(KeptWalks, KeepsEveryInvariant)
         GTEST_SKIP() << kept.file.toStdString() << " waits for its mend: " << kept.pending.toStdString();
     ASSERT_FALSE(kept.steps.empty()) << kept.file.toStdString() << ": " << kept.comments.join(QLatin1Char('\n')).toStdString();
     const WalkRun run = runWalk(kept.steps, pendingFaults());
+    if (qEnvironmentVariableIsSet("REPQUIB_WALK_VERBOSE")) {
+        std::printf("%s: %d steps, %.1f s, steps %.1f s\n", kept.file.toUtf8().constData(), run.stepsRun, run.seconds,
+                    run.stepSeconds);
+        for (const auto &[invariant, seconds] : run.invariantSeconds)
+            std::printf("%s %.1f s\n", invariant.toUtf8().constData(), seconds);
+    }
     EXPECT_FALSE(run.failure) << kept.file.toStdString() << " (" << kept.comments.join(QStringLiteral("; ")).toStdString()
                               << ")\n"
                               << failureReport(0, kept.steps, run).toStdString();
