@@ -87,8 +87,6 @@ struct IncomingIndex {
             const QString number = withoutTrailingBlanks(client.taxNumber);
             if (taxNumberNamesOneClient(number) && !byNumber.contains(number))
                 byNumber.insert(number, &client);
-            else if (!taxNumberNamesOneClient(number))
-                withoutNumberByName[comparableName(client.name)] << &client;
         }
     }
 
@@ -96,7 +94,8 @@ struct IncomingIndex {
     // when the update does not bring it. Without a valid number on either side the code is all
     // that tells a client the central office sent: the same code is the same client, renamed or
     // not. A client of this computer's own is the central office's by its number, or without one
-    // by its name (byName), never by its code alone. One a pull
+    // by its orders sent from here coming back on it (byOwnOrders), never by its code or its name
+    // alone: common names and names the code page turns to "?" are many persons'. One a pull
     // kept though the server lacked it (as a client made here before clients were marked looks)
     // is the central office's client of its code only under the same name: the central office may
     // have registered another person there since.
@@ -105,7 +104,7 @@ struct IncomingIndex {
         if (taxNumberNamesOneClient(local.taxNumber))
             return byNumber.value(local.taxNumber);
         if (local.madeHere)
-            return byName(local.name);
+            return byOwnOrders(codigo);
         const IncomingClient *sameCode = staying.value(codigo);
         if (!sameCode)
             return nullptr;
@@ -117,24 +116,35 @@ struct IncomingIndex {
     }
 
     // A client of this computer's own without a valid number went to the central office in a
-    // package, which carried its name in the code page and no code the central office keeps: the
-    // central office registered it as a client of its own under its next code and knows it by that
-    // name since. So is it known here: the one client without a valid number the update brings
-    // under its name, or under what the code page made of it; none when several fit.
-    const IncomingClient *byName(const QString &name) const
+    // package with its orders, which carried no code the central office keeps: the central office
+    // registered it as a client of its own under its next code, and its copies of those orders
+    // name that code. So is it known here: the client of the update that its orders sent from here
+    // come back on; none when they come on several, or on none the update keeps.
+    const IncomingClient *byOwnOrders(int codigo) const
     {
-        QList<const IncomingClient *> fits = withoutNumberByName.value(comparableName(name));
-        const QString carried = comparableName(throughWindows1252(name));
-        if (carried != comparableName(name))
-            fits << withoutNumberByName.value(carried);
-        return fits.size() == 1 ? fits.front() : nullptr;
+        const QSet<int> codes = ownOrdersOn.value(codigo);
+        return codes.size() == 1 ? staying.value(*codes.cbegin()) : nullptr;
+    }
+
+    // Reads which local client each order sent from here that the update brings back was taken for.
+    void placeOwnOrders(FbConnection &main, const QHash<int, int> &ownOrdersBack)
+    {
+        if (ownOrdersBack.isEmpty())
+            return;
+        Statement client(main, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"));
+        for (auto it = ownOrdersBack.cbegin(); it != ownOrdersBack.cend(); ++it) {
+            client.exec({it.key()});
+            if (client.next())
+                ownOrdersOn[client.value(0).toInt()].insert(it.value());
+            client.close();
+        }
     }
 
     QSet<int> brought;
     QHash<int, const IncomingClient *> lastOfCode;
     QHash<int, const IncomingClient *> staying;
     QHash<QString, const IncomingClient *> byNumber;
-    QHash<QString, QList<const IncomingClient *>> withoutNumberByName; // staying, by comparable name
+    QHash<int, QSet<int>> ownOrdersOn; // a local client's code: the codes its orders sent from here come back on
     int highest = 0;
 };
 
@@ -265,8 +275,10 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
         return *nextFree = nextCode(*nextFree, QStringLiteral("CLIENTE"));
     };
     while (clients.next()) {
-        if (!found)
+        if (!found) {
             found.emplace(update.clients, update.effect);
+            found->placeOwnOrders(main, update.ownOrdersBack);
+        }
         const IncomingIndex &index = *found;
         const int codigo = clients.value(0).toInt();
         const LocalClient local{withoutTrailingBlanks(clients.value(1).toString()), clients.value(2).toString(), {},
@@ -274,22 +286,22 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
         const IncomingClient *same = index.samePerson(codigo, local);
         const bool removed =
             update.effect ? update.effect->removed.contains(codigo) : same || index.brought.contains(codigo);
-        // One of this computer's own the update brings by its name under another code moves
+        // One of this computer's own the update brings by its orders under another code moves
         // there, also where the store would leave its row.
-        const bool byName = same && local.madeHere && !taxNumberNamesOneClient(local.taxNumber);
-        if ((!removed && !byName) || (same && same->codigo == codigo))
+        const bool byOwnOrders = same && local.madeHere && !taxNumberNamesOneClient(local.taxNumber);
+        if ((!removed && !byOwnOrders) || (same && same->codigo == codigo))
             continue; // the store leaves it, or brings it back as itself
         ClientMove move{codigo, local.name, ordersTakenHere(main, codigo, update.ordersGoing),
                         ClientMove::Kind::ToSamePerson, 0};
         // A registration of this computer's own is something to take along too, when no client of
-        // the update is that person; so are its texts to the update's client known by its name.
-        if (removed && !byName && move.orders.isEmpty() && (same || !local.madeHere)
+        // the update is that person; so are its texts to the update's client known by its orders.
+        if (removed && !byOwnOrders && move.orders.isEmpty() && (same || !local.madeHere)
             && !hasRowsBesidesOrders(main, mainClientKeyedTables(), codigo)
             && !(ownMasterData && hasRowsBesidesOrders(*ownMasterData, masterDataClientKeyedTables(), codigo)))
             continue; // nothing but its row, which the update's replaces
         if (same) {
             move.to = same->codigo;
-            move.byName = byName;
+            move.byOwnOrders = byOwnOrders;
             move.leavesItsRow = !removed;
         } else {
             move.kind = ClientMove::Kind::ToFreeCode; // its row goes and no client of the update is it
@@ -326,11 +338,11 @@ QSet<int> codesWithoutTheirClient(FbConnection &main, const IncomingUpdate &upda
     return without;
 }
 
-QList<int> keptWithoutMove(FbConnection &main, const std::vector<IncomingClient> &incoming,
-                           const QList<int> &unsentOrders)
+QList<int> keptWithoutMove(FbConnection &main, const IncomingUpdate &update, const QList<int> &unsentOrders)
 {
     QList<int> kept;
-    const IncomingIndex index(incoming, std::nullopt);
+    IncomingIndex index(update.clients, std::nullopt);
+    index.placeOwnOrders(main, update.ownOrdersBack);
     const QMap<int, LocalClient> clients = clientsOfOrders(main, unsentOrders);
     for (auto it = clients.cbegin(); it != clients.cend(); ++it) {
         if (!index.samePerson(it.key(), it.value()) && !index.brought.contains(it.key()))
@@ -361,7 +373,9 @@ QStringList clientMovesNotes(const std::vector<ClientMove> &moves)
         if (!move.orders.isEmpty())
             line += QStringLiteral(" COM O(S) PEDIDO(S) %1").arg(numberList(move.orders));
         if (move.kind == ClientMove::Kind::ToSamePerson) {
-            line += move.byName ? QStringLiteral(" AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, DE MESMO NOME").arg(move.to)
+            line += move.byOwnOrders
+                ? QStringLiteral(" AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, EM QUE A CENTRAL REGISTROU OS PEDIDOS ENVIADOS DESTE CLIENTE")
+                      .arg(move.to)
                                 : QStringLiteral(" AO CLIENTE %1 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF").arg(move.to);
         } else {
             line += QStringLiteral(" AO CÓDIGO %1").arg(move.to);

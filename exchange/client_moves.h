@@ -3,6 +3,7 @@
 #include "exchange/held_client_places.h"
 #include "registrations/client_codes.h"
 
+#include <QHash>
 #include <QList>
 #include <QSet>
 #include <QString>
@@ -36,6 +37,10 @@ struct IncomingUpdate {
     std::vector<IncomingClient> clients; // in the update's order
     QSet<int> codesOfOrders;             // the client codes its orders name
     QSet<int> ordersGoing;               // the local orders it deletes or replaces
+    // This computer's orders sent from here that the update brings back as the central office's
+    // copies: the local order's number, and the code of the client its copy comes on. A client of
+    // this computer's own without a CPF or CNPJ is the central office's client of that code by them.
+    QHash<int, int> ownOrdersBack;
     // What the store does to the clients table. Without one, the store is taken to replace the
     // whole table but for the local clients the update brings neither as themselves nor by their
     // code, which the caller keeps (keptWithoutMove), and every client brought stays.
@@ -61,8 +66,9 @@ struct ClientMove {
     // The update's client of the code `from` moves off (another person), by name, when it brings one.
     QString taker = {};
     // The update's client at `to` is this computer's own client without a CPF or CNPJ, known by
-    // its name (the central office registered it from a package).
-    bool byName = false;
+    // its orders sent from here that come back on it (the central office registered it from a
+    // package under a code of its own).
+    bool byOwnOrders = false;
     // The store leaves the row at `from` (the update brings no client there): it goes with the move.
     bool leavesItsRow = false;
 };
@@ -83,9 +89,10 @@ enum class MasterDataClientRows { Own, Central };
 // office sent is also the update's client of its code (renamed or not; of the same name when that
 // one has a valid number, or when a pull kept it though the server lacked it), while a client of
 // this computer's own is another person than the update's client of its code unless that one is
-// it by its number or, without a valid number on either side, is the one client the update brings
-// under its name or what the code page makes of it (the name its package carried to the central
-// office, which registered it under a code of its own). A local client that the update brings back
+// it by its number or, without a valid number here, is the one client the update brings its orders
+// sent from here back on (ownOrdersBack: the central office registered it from their package under
+// a code of its own). A name, alike or alike through the code page, makes no two clients one. A
+// local client that the update brings back
 // as itself needs no move. Free codes follow the highest code that a client, a row keyed by a
 // client (in either database) or the update holds, so that no row of another waits there. Only
 // reads. Throws DbError.
@@ -105,8 +112,7 @@ QSet<int> codesWithoutTheirClient(FbConnection &main, const IncomingUpdate &upda
 // The local clients carrying those orders that the update brings neither as themselves nor by
 // their code: an update that empties the client table must keep them, or their orders would
 // point to no client. Throws DbError.
-QList<int> keptWithoutMove(FbConnection &main, const std::vector<IncomingClient> &incoming,
-                           const QList<int> &unsentOrders);
+QList<int> keptWithoutMove(FbConnection &main, const IncomingUpdate &update, const QList<int> &unsentOrders);
 
 // What the moves tell of the update's clients' held texts.
 HeldClientPlaces heldClientPlaces(const std::vector<ClientMove> &moves);

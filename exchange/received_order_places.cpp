@@ -54,8 +54,8 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
         else if (!byCentralNumber.contains(held.centralNumber) || held.centralNumber == held.pedido)
             byCentralNumber.insert(held.centralNumber, held.pedido);
     }
-    const auto claim = [this](std::size_t index, int pedido, Match match) {
-        m_places[index] = {pedido, match, 0};
+    const auto claim = [this](std::size_t index, int pedido, Match match, bool own = false) {
+        m_places[index] = {pedido, match, 0, false, own};
         m_claimed.insert(pedido);
     };
     // This computer's own orders as the central office received them, first: the number an
@@ -73,7 +73,7 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
             continue;
         const int own = order.senderNumber == 0 ? 0 : takenHere.value({order.senderNumber, order.salesPerson});
         if (own != 0 && !m_claimed.contains(own) && isOwnOrder(main, m_held.value(own), order))
-            claim(i, own, m_held.value(own).unsent() ? Match::Asked : Match::Unasked);
+            claim(i, own, m_held.value(own).unsent() ? Match::Asked : Match::Unasked, true);
     }
     // The central office's orders received before (stored under its number or another) and those
     // made orders of this computer.
@@ -97,6 +97,12 @@ void ReceivedOrderPlaces::findCopies(FbConnection &main)
                  && held->salesPerson == order.salesPerson && held->date == order.date)
             claim(i, held->pedido, Match::LooksAlike);
     }
+}
+
+int ReceivedOrderPlaces::ownOrderBack(std::size_t index) const
+{
+    const Place &place = m_places[index];
+    return place.own && !m_leftOut[index] && m_deleted.contains(place.copy) ? place.copy : 0;
 }
 
 void ReceivedOrderPlaces::leaveOut(const QSet<std::size_t> &places)

@@ -82,6 +82,10 @@ public:
     int storedNumber(std::size_t index) const { return m_places[index].number; }
     // The local order the received order replaces; 0 for none.
     int copyOf(std::size_t index) const { return m_places[index].replaced(); }
+    // The order of this computer, sent from here, that the received order is as the central office
+    // received it (of its sender's number and sales person, manufacturer and day or rows) and
+    // replaces; 0 for none.
+    int ownOrderBack(std::size_t index) const;
     // What the user is told: each received order stored under another number than the central
     // office's, each order sent from here that stays, the update not bringing it back, and each
     // order of the central office that stays, come here after the update was made.
@@ -117,6 +121,7 @@ private:
         Match match = Match::None;
         int number = 0;
         bool keptApart = false; // a look-alike the user kept: the received order goes beside it
+        bool own = false;       // this computer's own order as the central office received it
 
         int replaced() const { return keptApart ? 0 : copy; }
     };

@@ -10,7 +10,8 @@ class FbConnection;
 // Whether a client is this computer's own or the central office's of its code. A client
 // registered here, by any road that makes a new client, is this computer's own (CLILOC): another
 // person than the client the central office may later register under that code, unless that
-// one is it by its CPF or CNPJ or, without one, by its name. A client without the mark came from the central office (an update file, a pull, a
+// one is it by its CPF or CNPJ or, without one, by the orders sent from here that come back on it.
+// A client without the mark came from the central office (an update file, a pull, a
 // general update), and stays the central office's when a pull keeps it because the server lacks
 // it (the server lists only the sales person's clients). The mark goes with its client. Only this
 // module reads or writes the marks.

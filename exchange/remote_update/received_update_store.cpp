@@ -194,6 +194,10 @@ UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, ReceivedOrderPla
     places.leaveOut(QSet<std::size_t>(leftOut.cbegin(), leftOut.cend()));
     places.keep(ordersKeptByUser(db, places.unsentGoing(), confirm));
     incoming.ordersGoing = places.deleted();
+    for (std::size_t i = 0; i < update.orders.size(); ++i) {
+        if (const int own = places.ownOrderBack(i))
+            incoming.ownOrdersBack.insert(own, update.orders[i].client);
+    }
 
     // Every client of this computer the store overwrites or deletes takes along all it has. The
     // master-data database is the central office's copy by now: its rows keyed by a client are

@@ -284,11 +284,15 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         places.emplace(m_dm.DalmorQuib, arrivingOrders(orders), period - m_ordersPassedOver,
                        highestReservedOrder(m_dm.DalmorQuibTransFB), m_ordersAsked);
         places->keep(keptOrders(*places) + m_ordersPassedOver);
-        const IncomingUpdate incoming = incomingUpdate(clients, orders, places->deleted());
+        IncomingUpdate incoming = incomingUpdate(clients, orders, places->deleted());
+        for (std::size_t i = 0; i < orders.size(); ++i) {
+            if (const int own = places->ownOrderBack(i))
+                incoming.ownOrdersBack.insert(own, orders[i].header.value(QStringLiteral("CODIGOCLIENTE")).toInt());
+        }
         ordersGoing = incoming.ordersGoing;
         moves = plannedMoves(incoming);
         const QList<int> staying = stayingUnsentOrders(places->deleted());
-        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming.clients, staying) + clientsPassedOver,
+        clientsKept = keptClients(clients, keptWithoutMove(m_dm.DalmorQuib, incoming, staying) + clientsPassedOver,
                                   moves, incoming);
     } catch (const DbError &error) {
         return updateStepFailure(QStringLiteral("DOS PEDIDOS"), error.message());

@@ -323,8 +323,6 @@ TEST(UpdateOrderPlaces, ASentOrderStaysWhenTheFileCarriesNoOrderOfItsPeriod)
     EXPECT_TRUE(isOrderFromCentral(laptop.DalmorQuib, received[0]));
 }
 
-} // namespace repquib::testing
-
 // A client the laptop registered without a CPF or CNPJ, under a name the update file cannot carry
 // whole, goes to the central office with the laptop's order; the central office registers it
 // under a code of its own. The update file carries its name with "?" and brings that client back:
@@ -374,7 +372,87 @@ TEST(UpdateOrderPlaces, AClientRegisteredHereWithoutANumberComesBackOnceUnderThe
     const int back = Statement(laptop.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED")).scalar().toInt();
     EXPECT_EQ(orderFigures(laptop, back), figures);
     ASSERT_EQ(result.moved.size(), 1) << result.moved.join('\n').toStdString();
-    EXPECT_TRUE(result.moved[0].contains(QStringLiteral("AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, DE MESMO NOME").arg(central)))
+    EXPECT_TRUE(result.moved[0].contains(
+        QStringLiteral("AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, EM QUE A CENTRAL REGISTROU OS PEDIDOS ENVIADOS DESTE CLIENTE").arg(central)))
         << result.moved[0].toStdString();
     EXPECT_TRUE(result.unheld.isEmpty()) << result.unheld.join('\n').toStdString();
 }
+
+namespace {
+
+// Two clients without a CPF or CNPJ that look alike: the laptop's, registered there with an order
+// not sent yet, and the central office's, registered there; the central office's takes the laptop's
+// code or, registered after another, the next.
+struct LookAlikeClients {
+    const char *what;
+    QString laptopName;
+    QString centralName;
+    bool centralCodeTakenFirst;
+};
+
+void PrintTo(const LookAlikeClients &pair, std::ostream *out)
+{
+    *out << pair.what;
+}
+
+class UpdateLookAlikeClients : public ::testing::TestWithParam<LookAlikeClients> {};
+
+} // namespace
+
+// Nothing but a valid number or its own orders sent from the laptop coming back on it makes the
+// laptop's client the central office's: after the update the laptop holds both persons, each under
+// its own name and trade name, its order on its own client with its figures.
+TEST_P(UpdateLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
+{
+    const LookAlikeClients &pair = GetParam();
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    const int salesPerson = two.centralData().salesPerson();
+    if (pair.centralCodeTakenFirst)
+        importClientWithoutNumber(two.central(), salesPerson, QStringLiteral("LOJA REGISTRADA NA CENTRAL ANTES DE TUDO"),
+                                  QStringLiteral("LOJA"));
+    const int central = importClientWithoutNumber(two.central(), salesPerson, pair.centralName, QStringLiteral("CALCADOS PELOTAS"));
+    const int here =
+        importClientWithoutNumber(laptop, two.laptopData().salesPerson(), pair.laptopName, QStringLiteral("CALCADOS CANOAS"));
+    ASSERT_EQ(central == here, !pair.centralCodeTakenFirst) << "both computers take the next code of one client list";
+    RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                             RealisticInstallation::cashCondition());
+    order.client = here;
+    const int pedido = two.laptopTakes(order);
+    const QString figures = orderFigures(laptop, pedido);
+
+    // The user keeps the order and lets the clients move where they must.
+    const UpdateImportResult result =
+        two.update([](const QString &question) { return question.contains(QStringLiteral("SUBSTITUI CLIENTES")); });
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    const QString clientOf = QStringLiteral("select c.NOME, c.NOMEFAN from CAPPED o join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE "
+                                            "where o.PEDIDO = ?");
+    Statement own(laptop.DalmorQuib, clientOf);
+    own.exec({pedido});
+    ASSERT_TRUE(own.next()) << "the order stays on a client; asked:\n" << two.questions.join('\n').toStdString();
+    EXPECT_EQ(own.value(0).toString().trimmed(), pair.laptopName);
+    EXPECT_EQ(own.value(1).toString().trimmed(), QStringLiteral("CALCADOS CANOAS"));
+    own.close();
+    EXPECT_EQ(orderFigures(laptop, pedido), figures);
+    const QString tradeNamed = QStringLiteral("select count(*) from CLIENTE where NOMEFAN = ?");
+    EXPECT_EQ(Statement(laptop.DalmorQuib, tradeNamed).scalar({QStringLiteral("CALCADOS CANOAS")}).toInt(), 1);
+    EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?")).scalar({central})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("CALCADOS PELOTAS"))
+        << "the central office's client at its code";
+    for (const QString &line : result.moved)
+        EXPECT_FALSE(line.contains(QStringLiteral("DA CENTRAL"))) << line.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByNameOrCodePage, UpdateLookAlikeClients,
+    ::testing::Values(LookAlikeClients{"same name, same code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), false},
+                      LookAlikeClients{"same name, another code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), true},
+                      LookAlikeClients{"alike only through the code page, same code", QStringLiteral("東京商店"),
+                                       QStringLiteral("李四商店"), false},
+                      LookAlikeClients{"alike only through the code page, another code", QStringLiteral("東京商店"),
+                                       QStringLiteral("李四商店"), true}),
+    [](const ::testing::TestParamInfo<LookAlikeClients> &info) { return std::to_string(info.index); });
+
+} // namespace repquib::testing

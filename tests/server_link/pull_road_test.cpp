@@ -27,6 +27,7 @@
 #include "tests/patience.h"
 #include "tests/realistic/realistic_installation.h"
 #include "tests/server_link/central_server.h"
+#include "tests/spreadsheets/client_sheet.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -145,7 +146,7 @@ protected:
         ExternalUpdate run(*laptop, proxy, {}, {});
         run.setQuestion([this](const QString &question) {
             questions << question;
-            return false;
+            return !yesTo.isEmpty() && question.contains(yesTo);
         });
         const QString closing = run.run(QString::number(laptopData.salesPerson()), QStringLiteral("01/03/2026"),
                                         QDate(2026, 3, 31));
@@ -218,6 +219,7 @@ protected:
     QTemporaryDir laptopWork;
     QTemporaryDir centralWork;
     QStringList questions;
+    QString yesTo; // the pull's questions holding it are answered Yes, the others No
     bool serverReady = false;
 };
 
@@ -503,5 +505,87 @@ TEST_F(PullRoad, AnUpdateMadeBeforeAPullKeepsTheOrdersThePullBroughtAndStillDele
     EXPECT_EQ(figuresOf(*laptop, laptopCopyOf(19)), staysFigures);
     EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 1);
 }
+
+namespace {
+
+// A client without a CPF or CNPJ (the zero CNPJ of a client sheet) of the sales person, registered
+// from a client workbook; its code.
+int importClientWithoutNumber(TDMTab &dm, int salesPerson, const QString &name, const QString &tradeName)
+{
+    if (importClientSheet(dm, {{QStringLiteral("NOME"), QStringLiteral("NOMEFAN"), QStringLiteral("CNPJ"), QStringLiteral("VENDEDOR")},
+                               {name, tradeName, kZeroCnpj, QString::number(salesPerson)}})
+        != 1)
+        throw std::runtime_error("client not imported");
+    return Statement(dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE where NOMEFAN = ?")).scalar({tradeName}).toInt();
+}
+
+// Two clients without a CPF or CNPJ that look alike: the laptop's, registered there with an order
+// not sent yet, and the central office's, registered there; the central office's takes the laptop's
+// code or, registered after another, the next.
+struct LookAlikeClients {
+    const char *what;
+    QString laptopName;
+    QString centralName;
+    bool centralCodeTakenFirst;
+};
+
+void PrintTo(const LookAlikeClients &pair, std::ostream *out)
+{
+    *out << pair.what;
+}
+
+class PullLookAlikeClients : public PullRoad, public ::testing::WithParamInterface<LookAlikeClients> {};
+
+} // namespace
+
+// Nothing but a valid number or its own orders sent from the laptop coming back on it makes the
+// laptop's client the central office's: after the pull the laptop holds both persons, each under
+// its own name and trade name, its order on its own client with its figures.
+TEST_P(PullLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
+{
+    const LookAlikeClients &pair = GetParam();
+    TDMTab &office = central.office();
+    if (pair.centralCodeTakenFirst)
+        importClientWithoutNumber(office, centralData.salesPerson(), QStringLiteral("LOJA REGISTRADA NA CENTRAL ANTES DE TUDO"),
+                                  QStringLiteral("LOJA"));
+    const int theirs = importClientWithoutNumber(office, centralData.salesPerson(), pair.centralName, QStringLiteral("CALCADOS PELOTAS"));
+    const int here = importClientWithoutNumber(*laptop, laptopData.salesPerson(), pair.laptopName, QStringLiteral("CALCADOS CANOAS"));
+    ASSERT_EQ(theirs == here, !pair.centralCodeTakenFirst) << "both computers take the next code of one client list";
+    RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::cashCondition());
+    order.client = here;
+    const int pedido = laptopData.addOrder(order);
+    const QString figures = figuresOf(*laptop, pedido);
+
+    yesTo = QStringLiteral("SUBSTITUI CLIENTES"); // the user keeps the order and lets the clients move where they must
+    const QString closing = pull();
+    ASSERT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO"))) << closing.toStdString();
+    Statement own(laptop->DalmorQuib, QStringLiteral("select c.NOME, c.NOMEFAN from CAPPED o join CLIENTE c on c.CODIGO = "
+                                                     "o.CODIGOCLIENTE where o.PEDIDO = ?"));
+    own.exec({pedido});
+    ASSERT_TRUE(own.next()) << "the order stays on a client; asked:\n" << questions.join('\n').toStdString();
+    EXPECT_EQ(own.value(0).toString().trimmed(), pair.laptopName);
+    EXPECT_EQ(own.value(1).toString().trimmed(), QStringLiteral("CALCADOS CANOAS"));
+    own.close();
+    EXPECT_EQ(figuresOf(*laptop, pedido), figures);
+    const QString tradeNamed = QStringLiteral("select count(*) from CLIENTE where NOMEFAN = ?");
+    EXPECT_EQ(Statement(laptop->DalmorQuib, tradeNamed).scalar({QStringLiteral("CALCADOS CANOAS")}).toInt(), 1);
+    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?")).scalar({theirs})
+                  .toString()
+                  .trimmed(),
+              QStringLiteral("CALCADOS PELOTAS"))
+        << "the central office's client at its code";
+    for (const QString &question : std::as_const(questions))
+        EXPECT_FALSE(question.contains(QStringLiteral("DA CENTRAL, SEM CNPJ/CPF"))) << question.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByNameOrCodePage, PullLookAlikeClients,
+    ::testing::Values(LookAlikeClients{"same name, same code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), false},
+                      LookAlikeClients{"same name, another code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), true},
+                      LookAlikeClients{"alike only through the code page, same code", QStringLiteral("東京商店"),
+                                       QStringLiteral("李四商店"), false},
+                      LookAlikeClients{"alike only through the code page, another code", QStringLiteral("東京商店"),
+                                       QStringLiteral("李四商店"), true}),
+    [](const ::testing::TestParamInfo<LookAlikeClients> &info) { return std::to_string(info.index); });
 
 } // namespace repquib::testing
