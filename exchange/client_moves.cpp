@@ -338,6 +338,21 @@ QSet<int> codesWithoutTheirClient(FbConnection &main, const IncomingUpdate &upda
     return without;
 }
 
+QSet<int> codesHeldWithoutTheUpdate(FbConnection &main, const IncomingUpdate &update)
+{
+    QSet<int> held;
+    const IncomingIndex index(update.clients, update.effect);
+    const QSet<int> without = codesWithoutTheirClient(main, update);
+    Statement client(main, QStringLiteral("select 1 from CLIENTE where CODIGO = ?"));
+    for (int code : update.codesOfOrders) {
+        if (index.staying.contains(code) || without.contains(code))
+            continue;
+        if (!client.scalar({code}).isNull())
+            held.insert(code);
+    }
+    return held;
+}
+
 QList<int> keptWithoutMove(FbConnection &main, const IncomingUpdate &update, const QList<int> &unsentOrders)
 {
     QList<int> kept;

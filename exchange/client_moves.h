@@ -109,6 +109,13 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
 // reads. Throws DbError.
 QSet<int> codesWithoutTheirClient(FbConnection &main, const IncomingUpdate &update);
 
+// The client codes the update's orders name whose client the update does not bring while this
+// computer holds there a client the central office sent (codesWithoutTheirClient leaves them to
+// it): the central office may have deleted that client and given its code to another person
+// since, so an order of such a code is that client's only when it is known here on that client
+// (this computer's copy of it stands there); any other is passed over. Only reads. Throws DbError.
+QSet<int> codesHeldWithoutTheUpdate(FbConnection &main, const IncomingUpdate &update);
+
 // The local clients carrying those orders that the update brings neither as themselves nor by
 // their code: an update that empties the client table must keep them, or their orders would
 // point to no client. Throws DbError.

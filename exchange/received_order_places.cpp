@@ -105,6 +105,12 @@ int ReceivedOrderPlaces::ownOrderBack(std::size_t index) const
     return place.own && !m_leftOut[index] && m_deleted.contains(place.copy) ? place.copy : 0;
 }
 
+int ReceivedOrderPlaces::copyClient(std::size_t index) const
+{
+    const int copy = m_places[index].replaced();
+    return copy == 0 ? -1 : m_held.value(copy).client;
+}
+
 void ReceivedOrderPlaces::leaveOut(const QSet<std::size_t> &places)
 {
     for (const std::size_t index : places)

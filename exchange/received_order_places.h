@@ -86,6 +86,8 @@ public:
     // received it (of its sender's number and sales person, manufacturer and day or rows) and
     // replaces; 0 for none.
     int ownOrderBack(std::size_t index) const;
+    // The client code this computer's copy of the received order stands on; -1 when it has none.
+    int copyClient(std::size_t index) const;
     // What the user is told: each received order stored under another number than the central
     // office's, each order sent from here that stays, the update not bringing it back, and each
     // order of the central office that stays, come here after the update was made.

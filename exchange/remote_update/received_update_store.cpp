@@ -150,18 +150,30 @@ IncomingUpdate incomingUpdate(FbConnection &db, const ReceivedUpdate &update)
     return incoming;
 }
 
-// The received orders whose client this computer does not hold (codesWithoutTheirClient), by
-// place, each with why it is left out: stored, it would stand on another person or on none.
+// The received orders whose client this computer does not hold (codesWithoutTheirClient), or
+// holds only as a client the update does not bring and the order is not known here on
+// (codesHeldWithoutTheUpdate), by place, each with why it is left out: stored, it would stand on
+// another person or on none.
 QHash<std::size_t, QString> ordersWithoutTheirClient(FbConnection &db, const ReceivedUpdate &update,
-                                                     const IncomingUpdate &incoming)
+                                                     const IncomingUpdate &incoming, const ReceivedOrderPlaces &places)
 {
     QHash<std::size_t, QString> why;
     const QSet<int> codes = codesWithoutTheirClient(db, incoming);
-    if (codes.isEmpty())
+    const QSet<int> held = codesHeldWithoutTheUpdate(db, incoming);
+    if (codes.isEmpty() && held.isEmpty())
         return why;
     Statement name(db, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"));
     for (std::size_t i = 0; i < update.orders.size(); ++i) {
         const int client = update.orders[i].client;
+        if (held.contains(client) && places.copyClient(i) != client) {
+            name.exec({client});
+            why.insert(i, QStringLiteral("o cliente %1 não veio na atualização e o pedido não está neste computador no cliente "
+                                         "%1, %2, que pode ser outra pessoa")
+                              .arg(client)
+                              .arg(name.next() ? rowText(name.value(0)).trimmed() : QString()));
+            name.close();
+            continue;
+        }
         if (!codes.contains(client))
             continue;
         name.exec({client});
@@ -189,7 +201,7 @@ UnsentPlan planUnsent(TDMTab &dm, const ReceivedUpdate &update, ReceivedOrderPla
     UnsentPlan plan;
     IncomingUpdate incoming = incomingUpdate(db, update);
     // An order whose client is not here is left out before anything is asked: its copy stays.
-    plan.withoutClient = ordersWithoutTheirClient(db, update, incoming);
+    plan.withoutClient = ordersWithoutTheirClient(db, update, incoming, places);
     const QList<std::size_t> leftOut = plan.withoutClient.keys();
     places.leaveOut(QSet<std::size_t>(leftOut.cbegin(), leftOut.cend()));
     places.keep(ordersKeptByUser(db, places.unsentGoing(), confirm));

@@ -283,6 +283,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         m_ordersPassedOver.unite(passOverOrdersWithoutClient(orders, incomingUpdate(clients, orders, {})));
         places.emplace(m_dm.DalmorQuib, arrivingOrders(orders), period - m_ordersPassedOver,
                        highestReservedOrder(m_dm.DalmorQuibTransFB), m_ordersAsked);
+        places->leaveOut(passOverOrdersNotKnownOnTheirClient(orders, *places, incomingUpdate(clients, orders, {})));
         places->keep(keptOrders(*places) + m_ordersPassedOver);
         IncomingUpdate incoming = incomingUpdate(clients, orders, places->deleted());
         for (std::size_t i = 0; i < orders.size(); ++i) {
@@ -509,6 +510,32 @@ QSet<int> ExternalUpdate::passOverOrdersWithoutClient(std::vector<PulledOrder> &
         passed.insert(order.pedido);
         return true;
     });
+    return passed;
+}
+
+QSet<std::size_t> ExternalUpdate::passOverOrdersNotKnownOnTheirClient(const std::vector<PulledOrder> &orders,
+                                                                      const ReceivedOrderPlaces &places,
+                                                                      const IncomingUpdate &incoming)
+{
+    QSet<std::size_t> passed;
+    const QSet<int> held = codesHeldWithoutTheUpdate(m_dm.DalmorQuib, incoming);
+    if (held.isEmpty())
+        return passed;
+    Statement name(m_dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"));
+    for (std::size_t i = 0; i < orders.size(); ++i) {
+        const int client = orders[i].header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
+        if (!held.contains(client) || places.copyClient(i) == client)
+            continue;
+        name.exec({client});
+        const QString holder = name.next() ? name.value(0).toString().trimmed() : QString();
+        name.close();
+        m_counts.passedOver << QStringLiteral("PEDIDO %1: o cliente %2 não veio do servidor e o pedido não está neste computador "
+                                              "no cliente %2, %3, que pode ser outra pessoa")
+                                   .arg(orders[i].pedido)
+                                   .arg(client)
+                                   .arg(holder);
+        passed.insert(i);
+    }
     return passed;
 }
 

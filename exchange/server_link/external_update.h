@@ -126,6 +126,12 @@ private:
     QSet<int> keptOrders(const ReceivedOrderPlaces &places);
     // This computer's unsent orders that the run leaves.
     QList<int> stayingUnsentOrders(const QSet<int> &going);
+    // The server's orders (by place) of a client code the server does not bring and this computer
+    // holds as a client the central office sent, that are not known here on that client
+    // (codesHeldWithoutTheUpdate): each is named among those passed over; this computer's rows stay
+    // as they were.
+    QSet<std::size_t> passOverOrdersNotKnownOnTheirClient(const std::vector<PulledOrder> &orders,
+                                                          const ReceivedOrderPlaces &places, const IncomingUpdate &incoming);
     QSet<int> keptClients(const std::vector<QVariantMap> &clients, const QList<int> &mustStay,
                           const std::vector<ClientMove> &moves, const IncomingUpdate &incoming);
     // "CLIENTE 30 - LOJA TRINTA: PEDIDO(S) 470; REGISTROS EM CLIOBS"

@@ -275,6 +275,45 @@ TEST(UpdateOrderClients, AnOrderOfAClientTheCentralOfficeDeletedIsNeverFiledOnAn
     }
 }
 
+// The laptop holds the central office's client القاهرة and its order, from an earlier update. The
+// central office takes a second order for the client and then deletes it, keeping its orders: its
+// code may go to another person since. The update carries both orders without a client: the first,
+// known here on the laptop's القاهرة, is its own again; the second, which nothing here ties to that
+// client, is left out and named, never filed on it.
+TEST(UpdateOrderClients, AnOrderTheFileBringsWithoutItsClientIsFiledOnTheClientOfItsCodeOnlyWhenKnownThere)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    TDMTab &central = two.central();
+    const int cairo = two.centralData().addClient(kCairoName, kCairoTrade, RealisticInstallation::cnpj(71222333));
+    RealisticOrder order = two.centralData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                              RealisticInstallation::termCondition());
+    order.client = cairo;
+    order.items[0].quantity = 23;
+    const int known = two.centralData().addOrder(order);
+    ASSERT_TRUE(two.update(keepEverything).ok);
+    ASSERT_EQ(laptopCopyOfCentral(laptop, known), known);
+    order.items[0].quantity = 29;
+    const int later = two.centralData().addOrder(order);
+    removeClientKeepingOrders(central, two.centralFolder(), cairo);
+
+    const UpdateImportResult result = two.update(keepEverything);
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(laptopCopyOfCentral(laptop, known), known);
+    EXPECT_EQ(laptopCopyOfCentral(laptop, later), 0);
+    EXPECT_EQ(ordersOnClient(laptop, cairo), QList<int>{known});
+    EXPECT_EQ(orderFigures(laptop, known), orderFigures(central, known));
+    ASSERT_EQ(result.dropped.size(), 1) << result.dropped.join('\n').toStdString();
+    EXPECT_TRUE(result.dropped.value(0).contains(
+        QStringLiteral(": pedido %1: o cliente %2 não veio na atualização e o pedido não está neste computador no cliente %2")
+            .arg(later)
+            .arg(cairo)))
+        << result.dropped.value(0).toStdString();
+    EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select CGC from CLIENTE where CODIGO = ?")).scalar({cairo}).toString().trimmed(),
+              RealisticInstallation::cnpj(71222333))
+        << "the laptop's client of the code stays as it was";
+}
+
 // The laptop's order for its client ТОРГОВЛЯ went to the central office, which registered the
 // client from the package and then deleted it, keeping the order. The update carries the order
 // without its client: it is left out, named, and the laptop's own order stays as it was, on its

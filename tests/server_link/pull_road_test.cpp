@@ -588,4 +588,49 @@ INSTANTIATE_TEST_SUITE_P(
                                        QStringLiteral("李四商店"), true}),
     [](const ::testing::TestParamInfo<LookAlikeClients> &info) { return std::to_string(info.index); });
 
+// The laptop takes the central office's client COMERCIAL MOSCOU and its order from an update
+// file. The central office then gives that client's code to another person, CAIRO IMPORTADORA, of
+// another CNPJ and of no sales person (so the server does not list it), and takes its order. The
+// pull brings that order without its client: it never lands on the laptop's COMERCIAL MOSCOU,
+// which the laptop still holds, but is passed over and named; COMERCIAL MOSCOU's order, known
+// here on it, comes again as before.
+TEST_F(PullRoad, AnOrderOfAClientTheServerNoLongerBringsNeverLandsOnTheClientTheLaptopKeptAtItsCode)
+{
+    const QVariantMap ofTheSalesPerson{{QStringLiteral("CODVEN"), centralData.salesPerson()}};
+    const int code = centralData.addClient(QStringLiteral("COMERCIAL MOSCOU"), QStringLiteral("COMERCIAL MOSCOU"),
+                                           RealisticInstallation::cnpj(73444555), ofTheSalesPerson);
+    RealisticOrder first = centralData.orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::cashCondition());
+    first.client = code;
+    first.items[0].quantity = 11;
+    centralData.addOrder(first);
+    const UpdateImportResult update = takeUpdate(publish());
+    ASSERT_TRUE(update.ok) << update.error.toStdString();
+    const int firstHere = laptopCopyOf(11);
+    ASSERT_NE(firstHere, 0);
+    ASSERT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?")).scalar({firstHere}).toInt(),
+              code);
+
+    Statement(central.office().DalmorQuib, QStringLiteral("update CLIENTE set NOME = ?, NOMEFAN = ?, CGC = ?, CODVEN = null where CODIGO = ?"))
+        .exec({QStringLiteral("CAIRO IMPORTADORA"), QStringLiteral("CAIRO IMPORTADORA"), RealisticInstallation::cnpj(71222333), code});
+    RealisticOrder theirs = centralData.orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::cashCondition());
+    theirs.client = code;
+    theirs.items[0].quantity = 23;
+    const int theirsCentral = centralData.addOrder(theirs);
+
+    questions.clear();
+    const QString closing = pull();
+    ASSERT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO"))) << closing.toStdString();
+    EXPECT_EQ(laptopCopyOf(23), 0) << "CAIRO IMPORTADORA's order on the laptop's COMERCIAL MOSCOU";
+    EXPECT_TRUE(closing.contains(QStringLiteral("PEDIDO %1: o cliente %2 não veio do servidor").arg(theirsCentral).arg(code)))
+        << closing.toStdString();
+    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")).scalar({code}).toString().trimmed(),
+              QStringLiteral("COMERCIAL MOSCOU"));
+    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select list(PEDIDO) from CAPPED where CODIGOCLIENTE = ?"))
+                  .scalar({code})
+                  .toString(),
+              QString::number(laptopCopyOf(11)))
+        << "COMERCIAL MOSCOU's own order, known here on it, and nothing else";
+    EXPECT_NE(laptopCopyOf(11), 0);
+}
+
 } // namespace repquib::testing
