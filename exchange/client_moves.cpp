@@ -388,10 +388,10 @@ QStringList clientMovesNotes(const std::vector<ClientMove> &moves)
         if (!move.orders.isEmpty())
             line += QStringLiteral(" COM O(S) PEDIDO(S) %1").arg(numberList(move.orders));
         if (move.kind == ClientMove::Kind::ToSamePerson) {
-            line += move.byOwnOrders
-                ? QStringLiteral(" AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, EM QUE A CENTRAL REGISTROU OS PEDIDOS ENVIADOS DESTE CLIENTE")
-                      .arg(move.to)
-                                : QStringLiteral(" AO CLIENTE %1 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF").arg(move.to);
+            line += move.byOwnOrders ? QStringLiteral(" AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, EM QUE A CENTRAL REGISTROU OS "
+                                                      "PEDIDOS ENVIADOS DESTE CLIENTE")
+                                           .arg(move.to)
+                                     : QStringLiteral(" AO CLIENTE %1 DA CENTRAL, QUE TEM O MESMO CNPJ/CPF").arg(move.to);
         } else {
             line += QStringLiteral(" AO CÓDIGO %1").arg(move.to);
             if (move.clientless)

@@ -92,8 +92,7 @@ enum class MasterDataClientRows { Own, Central };
 // it by its number or, without a valid number here, is the one client the update brings its orders
 // sent from here back on (ownOrdersBack: the central office registered it from their package under
 // a code of its own). A name, alike or alike through the code page, makes no two clients one. A
-// local client that the update brings back
-// as itself needs no move. Free codes follow the highest code that a client, a row keyed by a
+// local client that the update brings back as itself needs no move. Free codes follow the highest code that a client, a row keyed by a
 // client (in either database) or the update holds, so that no row of another waits there. Only
 // reads. Throws DbError.
 std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &masterData, MasterDataClientRows masterDataRows,

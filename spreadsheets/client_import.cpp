@@ -7,6 +7,7 @@
 #include "data/statement.h"
 #include "orders/numbered_insert.h"
 #include "platform/spreadsheet_reader.h"
+#include "platform/windows1252.h"
 #include "registrations/client_codes.h"
 #include "registrations/client_origin.h"
 
@@ -145,6 +146,24 @@ int ClientImportStore::existingClient(const ImportedClient &client, bool byDocum
     return lookup.scalar({byName ? client.text[ClientLineField::Nome] : client.text[ClientLineField::Cnpj]}).toInt();
 }
 
+std::pair<int, QString> ClientImportStore::clientThroughCodePage(const ImportedClient &client)
+{
+    if (!m_names) {
+        m_names.emplace();
+        Statement clients(m_dm.DalmorQuib, QStringLiteral("select CODIGO, NOME from CLIENTE order by CODIGO"));
+        clients.exec();
+        while (clients.next())
+            m_names->emplace_back(clients.value(0).toInt(), clients.value(1).toString().trimmed());
+    }
+    const QString name = client.text[ClientLineField::Nome].trimmed();
+    const QString carried = throughWindows1252(name);
+    for (const auto &[code, held] : std::as_const(*m_names)) {
+        if (held != name && (throughWindows1252(held) == name || held == carried))
+            return {code, held};
+    }
+    return {0, QString()};
+}
+
 FbConnection &ClientImportStore::connection()
 {
     return m_dm.DalmorQuib;
@@ -174,6 +193,8 @@ int ClientImportStore::insertClientWithin(const ImportedClient &client, const QD
     }
     const int code = m_insert->insert(values);
     markClientsMadeHere(m_dm.DalmorQuib, {code});
+    if (m_names)
+        m_names->emplace_back(code, t[F::Nome].trimmed());
     return code;
 }
 
@@ -213,6 +234,12 @@ QStringList ClientSheetImport::importLine(int row, const std::function<void(cons
         ++m_skipped;
         return {};
     }
+    if (!m_byDocumentOnly && line.client->zeroDocument()) {
+        if (const auto [code, held] = m_store.clientThroughCodePage(*line.client); code != 0) {
+            ++m_skipped;
+            return {clientHeldThroughCodePageLine(row + 1, code, held)};
+        }
+    }
     if (const QStringList tooLong = clientTooLongLines(*line.client, *m_map, row + 1); !tooLong.isEmpty())
         return tooLong;
     try {
@@ -233,6 +260,14 @@ QStringList ClientSheetImport::closingLines() const
 QString clientsAlreadyRegisteredLine(int count)
 {
     return QStringLiteral("CLIENTES JÁ CADASTRADOS, NÃO IMPORTADOS: %1").arg(count);
+}
+
+QString clientHeldThroughCodePageLine(int sheetLine, int code, const QString &name)
+{
+    return QStringLiteral("CLIENTE DA LINHA %1 JÁ CADASTRADO: %2 - %3, DE MESMO NOME NA PÁGINA DE CÓDIGO DA PLANILHA")
+        .arg(sheetLine)
+        .arg(code)
+        .arg(name);
 }
 
 QString clientNotStoredLine(int sheetLine, const QString &document, const QString &reason)

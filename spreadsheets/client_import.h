@@ -7,6 +7,9 @@
 #include <QDate>
 
 #include <memory>
+#include <optional>
+#include <utility>
+#include <vector>
 
 namespace repquib {
 
@@ -39,6 +42,10 @@ public:
     // The code of a registered client with the line's document or, when byDocumentOnly is
     // false and the document is a zero one, with the line's name; 0 when there is none.
     int existingClient(const ImportedClient &client, bool byDocumentOnly);
+    // Without the document, the registered client whose name the line's is only through the code
+    // page (a sheet written in Windows-1252 carries "?" for each character it lacks, and a client
+    // an update file brought holds the name so): its code and name as held; 0 when there is none.
+    std::pair<int, QString> clientThroughCodePage(const ImportedClient &client);
     // Stores a new active client, marked as this computer's own, inside the transaction the
     // caller holds on connection(), and returns its code: the code after every code a client or
     // a row keyed by a client holds in either database (highestClientCode), read with the first
@@ -51,10 +58,12 @@ public:
 private:
     TDMTab &m_dm;
     std::unique_ptr<NumberedInsert> m_insert;
+    std::optional<std::vector<std::pair<int, QString>>> m_names; // every client's code and name, read once
 };
 
 // The line step of the client import: a line whose document is refused is listed, a
-// client already registered is skipped and counted, one with a text longer than its
+// client already registered is skipped and counted (one found only through the code page is
+// listed too, with the client it was taken for), one with a text longer than its
 // column is listed, a new one is stored; a client the
 // database refuses is listed with the reason and the run goes on.
 class ClientSheetImport : public SheetLineImport {
@@ -84,6 +93,9 @@ private:
 
 // The closing line of the list: how many lines were left out as clients already registered.
 QString clientsAlreadyRegisteredLine(int count);
+// The line of a sheet line left out as a client registered under the name the code page makes of
+// the line's, or of which the line's is what the code page made.
+QString clientHeldThroughCodePageLine(int sheetLine, int code, const QString &name);
 // The line of a client the database refused to store.
 QString clientNotStoredLine(int sheetLine, const QString &document, const QString &reason);
 

@@ -317,6 +317,49 @@ TEST_F(ClientImportTest, ZeroDocumentsAreLookedUpByDocumentOrByName)
     EXPECT_EQ(w->Memo1()->toPlainText(), clientsAlreadyRegisteredLine(1));
 }
 
+// Clients without a number, in Latin, Chinese and Arabic names, registered from a sheet: the same
+// sheet again adds none, and so does the sheet as a system on Windows-1252 keeps it ("?" for each
+// character the code page lacks), whose lines are named with the client each is.
+TEST_F(ClientImportTest, ASheetOfClientsWithoutANumberAddsNoneTheSecondTimeNorInTheCodePagesForm)
+{
+    const QString whole = dir.filePath(QStringLiteral("sem_numero.xlsx"));
+    writeXlsx(whole, {{QStringLiteral("MARIA SOUZA"), kZeroCnpj},
+                      {QStringLiteral("東京商店 0002"), kZeroCnpj},
+                      {QStringLiteral("القاهرة 0002"), kZeroCnpj}});
+    const QString carried = dir.filePath(QStringLiteral("sem_numero_1252.xlsx"));
+    writeXlsx(carried, {{QStringLiteral("MARIA SOUZA"), kZeroCnpj},
+                        {QStringLiteral("???? 0002"), kZeroCnpj},
+                        {QStringLiteral("??????? 0002"), kZeroCnpj}});
+    auto w = window({{1, QStringLiteral("1")}, {4, QStringLiteral("2")}});
+    w->Inicio()->setText(QStringLiteral("1"));
+    w->Ver()->setChecked(false);
+    NoticeCatcher notices;
+    w->chooseFile = [&] { return whole; };
+    w->SpeedButtonCancelaClick();
+    const auto first = clients(QStringLiteral("CODIGO, NOME"));
+    ASSERT_EQ(first.size(), 4u);
+    EXPECT_EQ(w->Memo1()->toPlainText(), clientsAlreadyRegisteredLine(0));
+
+    w->SpeedButtonCancelaClick();
+    EXPECT_EQ(clients(QStringLiteral("CODIGO, NOME")), first);
+    EXPECT_EQ(w->Memo1()->toPlainText(), clientsAlreadyRegisteredLine(3));
+
+    w->chooseFile = [&] { return carried; };
+    w->SpeedButtonCancelaClick();
+    EXPECT_EQ(clients(QStringLiteral("CODIGO, NOME")), first);
+    const int tokyo = first[2][0].toInt();
+    const int cairo = first[3][0].toInt();
+    EXPECT_EQ(w->Memo1()->toPlainText(),
+              QStringList({QStringLiteral("CLIENTE DA LINHA 2 JÁ CADASTRADO: %1 - 東京商店 0002, DE MESMO NOME NA PÁGINA DE "
+                                          "CÓDIGO DA PLANILHA")
+                               .arg(tokyo),
+                           QStringLiteral("CLIENTE DA LINHA 3 JÁ CADASTRADO: %1 - القاهرة 0002, DE MESMO NOME NA PÁGINA DE "
+                                          "CÓDIGO DA PLANILHA")
+                               .arg(cairo),
+                           clientsAlreadyRegisteredLine(3)})
+                  .join(QLatin1Char('\n')));
+}
+
 // The code after the highest client holds the rows a deleted client left (its order, with what
 // was posted on it): the clients of the workbook take the codes after those and find none of them
 // under their own.
