@@ -5,6 +5,7 @@
 #include "data/statement.h"
 #include "exchange/orders_from_central.h"
 #include "orders/central_order_mark.h"
+#include "tests/look_alike_clients.h"
 #include "tests/remote_update/two_installations.h"
 #include "tests/spreadsheets/client_sheet.h"
 
@@ -85,17 +86,6 @@ double movedOut(TDMTab &dm, const ChaveProduto &product)
                                      .arg(product.classe)
                                      .arg(product.seq))
         .toDouble();
-}
-
-// A client without a CPF or CNPJ (the zero CNPJ), registered from a client workbook; its code.
-int importClientWithoutNumber(TDMTab &dm, int salesPerson, const QString &name, const QString &tradeName)
-{
-    const int stored = testing::importClientSheet(
-        dm, {{QStringLiteral("NOME"), QStringLiteral("NOMEFAN"), QStringLiteral("CNPJ"), QStringLiteral("VENDEDOR")},
-             {name, tradeName, kZeroCnpj, QString::number(salesPerson)}});
-    if (stored != 1)
-        throw std::runtime_error("client not imported");
-    return Statement(dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE where NOME = ?")).scalar({name}).toInt();
 }
 
 } // namespace
@@ -380,21 +370,6 @@ TEST(UpdateOrderPlaces, AClientRegisteredHereWithoutANumberComesBackOnceUnderThe
 
 namespace {
 
-// Two clients without a CPF or CNPJ that look alike: the laptop's, registered there with an order
-// not sent yet, and the central office's, registered there; the central office's takes the laptop's
-// code or, registered after another, the next.
-struct LookAlikeClients {
-    const char *what;
-    QString laptopName;
-    QString centralName;
-    bool centralCodeTakenFirst;
-};
-
-void PrintTo(const LookAlikeClients &pair, std::ostream *out)
-{
-    *out << pair.what;
-}
-
 class UpdateLookAlikeClients : public ::testing::TestWithParam<LookAlikeClients> {};
 
 } // namespace
@@ -445,14 +420,6 @@ TEST_P(UpdateLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
         EXPECT_FALSE(line.contains(QStringLiteral("DA CENTRAL"))) << line.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByNameOrCodePage, UpdateLookAlikeClients,
-    ::testing::Values(LookAlikeClients{"same name, same code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), false},
-                      LookAlikeClients{"same name, another code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), true},
-                      LookAlikeClients{"alike only through the code page, same code", QStringLiteral("東京商店"),
-                                       QStringLiteral("李四商店"), false},
-                      LookAlikeClients{"alike only through the code page, another code", QStringLiteral("東京商店"),
-                                       QStringLiteral("李四商店"), true}),
-    [](const ::testing::TestParamInfo<LookAlikeClients> &info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(ByNameOrCodePage, UpdateLookAlikeClients, lookAlikeClientPairs(), lookAlikePairName);
 
 } // namespace repquib::testing

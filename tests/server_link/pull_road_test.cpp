@@ -24,6 +24,7 @@
 #include "registrations/own_company.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/exchange/scripted_import_dialog.h"
+#include "tests/look_alike_clients.h"
 #include "tests/patience.h"
 #include "tests/realistic/realistic_installation.h"
 #include "tests/server_link/central_server.h"
@@ -508,32 +509,6 @@ TEST_F(PullRoad, AnUpdateMadeBeforeAPullKeepsTheOrdersThePullBroughtAndStillDele
 
 namespace {
 
-// A client without a CPF or CNPJ (the zero CNPJ of a client sheet) of the sales person, registered
-// from a client workbook; its code.
-int importClientWithoutNumber(TDMTab &dm, int salesPerson, const QString &name, const QString &tradeName)
-{
-    if (importClientSheet(dm, {{QStringLiteral("NOME"), QStringLiteral("NOMEFAN"), QStringLiteral("CNPJ"), QStringLiteral("VENDEDOR")},
-                               {name, tradeName, kZeroCnpj, QString::number(salesPerson)}})
-        != 1)
-        throw std::runtime_error("client not imported");
-    return Statement(dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE where NOMEFAN = ?")).scalar({tradeName}).toInt();
-}
-
-// Two clients without a CPF or CNPJ that look alike: the laptop's, registered there with an order
-// not sent yet, and the central office's, registered there; the central office's takes the laptop's
-// code or, registered after another, the next.
-struct LookAlikeClients {
-    const char *what;
-    QString laptopName;
-    QString centralName;
-    bool centralCodeTakenFirst;
-};
-
-void PrintTo(const LookAlikeClients &pair, std::ostream *out)
-{
-    *out << pair.what;
-}
-
 class PullLookAlikeClients : public PullRoad, public ::testing::WithParamInterface<LookAlikeClients> {};
 
 } // namespace
@@ -578,15 +553,7 @@ TEST_P(PullLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
         EXPECT_FALSE(question.contains(QStringLiteral("DA CENTRAL, SEM CNPJ/CPF"))) << question.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    ByNameOrCodePage, PullLookAlikeClients,
-    ::testing::Values(LookAlikeClients{"same name, same code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), false},
-                      LookAlikeClients{"same name, another code", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), true},
-                      LookAlikeClients{"alike only through the code page, same code", QStringLiteral("東京商店"),
-                                       QStringLiteral("李四商店"), false},
-                      LookAlikeClients{"alike only through the code page, another code", QStringLiteral("東京商店"),
-                                       QStringLiteral("李四商店"), true}),
-    [](const ::testing::TestParamInfo<LookAlikeClients> &info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(ByNameOrCodePage, PullLookAlikeClients, lookAlikeClientPairs(), lookAlikePairName);
 
 // The laptop takes the central office's client COMERCIAL MOSCOU and its order from an update
 // file. The central office then gives that client's code to another person, CAIRO IMPORTADORA, of

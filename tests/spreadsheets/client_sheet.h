@@ -1,6 +1,7 @@
 #pragma once
 
 #include "data/dmtab.h"
+#include "data/statement.h"
 #include "spreadsheets/client_import.h"
 #include "spreadsheets/client_line.h"
 #include "tests/spreadsheets/sheet_run_fixture.h"
@@ -34,6 +35,19 @@ inline int importClientSheet(TDMTab &dm, const std::vector<QStringList> &rows)
     if (!controls.runFrom(2, import))
         throw std::runtime_error(controls.notices.join(QLatin1Char(' ')).toStdString());
     return import.stored();
+}
+
+// A client without a CPF or CNPJ (the zero CNPJ) of the sales person, registered from a sheet kept
+// by hand; its code, found by its name and trade name.
+inline int importClientWithoutNumber(TDMTab &dm, int salesPerson, const QString &name, const QString &tradeName)
+{
+    if (importClientSheet(dm, {{QStringLiteral("NOME"), QStringLiteral("NOMEFAN"), QStringLiteral("CNPJ"), QStringLiteral("VENDEDOR")},
+                               {name, tradeName, kZeroCnpj, QString::number(salesPerson)}})
+        != 1)
+        throw std::runtime_error("client not imported");
+    return Statement(dm.DalmorQuib, QStringLiteral("select CODIGO from CLIENTE where NOME = ? and NOMEFAN = ?"))
+        .scalar({name, tradeName})
+        .toInt();
 }
 
 } // namespace repquib::testing
