@@ -15,6 +15,14 @@
 namespace repquib::testing {
 namespace {
 
+// The sanitizers' reader takes several times the processor time of the test build's, and on a
+// busy machine of two cores it came near the cap at the sizes below: it reads a quarter of them.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int kSizeShare = 4;
+#else
+constexpr int kSizeShare = 1;
+#endif
+
 class LargeBooksTest : public ::testing::Test {
 protected:
     QString written(const QString &name, const QByteArray &content)
@@ -40,7 +48,7 @@ protected:
 // cost grows with the cells, never with their square).
 TEST_F(LargeBooksTest, LinesOfTextFormulasAreReadAtACostThatGrowsWithTheLines)
 {
-    constexpr int kLines = 24'000;
+    constexpr int kLines = 24'000 / kSizeShare;
     qint64 small = 0;
     qint64 large = 0;
     const SpreadsheetGrid quarter = read(written(QStringLiteral("quarto.xlsx"), textFormulasBook(kLines / 4)), small);
@@ -56,7 +64,7 @@ TEST_F(LargeBooksTest, LinesOfTextFormulasAreReadAtACostThatGrowsWithTheLines)
 // Distinct texts of 60 characters, ten to a line, read whole.
 TEST_F(LargeBooksTest, ManyLongDistinctTextsAreRead)
 {
-    constexpr int kCells = 200'000;
+    constexpr int kCells = 200'000 / kSizeShare;
     qint64 cost = 0;
     const SpreadsheetGrid grid = read(written(QStringLiteral("textos.xlsx"), longTextsBook(kCells, 10)), cost);
     ASSERT_EQ(grid.rowCount(), kCells / 10);
