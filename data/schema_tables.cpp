@@ -173,6 +173,25 @@ std::vector<TableDef> buildMainTables()
     cliauscen.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
     t.push_back(std::move(cliauscen));
 
+    // Where a client without a CPF or CNPJ that this office registered from a received package
+    // came from: the sales person whose computer sent it (CODVEN) and its code there (CODCLIREM).
+    // That computer's next orders of that client go to it. A row goes with its client.
+    TableDef clirem = table(Main, "CLIREM", {
+        i("CODVEN"), i("CODCLIREM"), i("CODIGO"),
+    }, {"CODVEN", "CODCLIREM"});
+    clirem.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
+    t.push_back(std::move(clirem));
+
+    // The clients without a CPF or CNPJ registered from phones, by the row of the server's list of
+    // phone clients each came from (CHAVE, a digest of all its fields): the same row delivered
+    // again (the server keeps the clients of a number while one of them waits) is that client.
+    // A row goes with its client.
+    TableDef clicel = table(Main, "CLICEL", {
+        vc("CHAVE", 64), i("CODIGO"),
+    }, {"CHAVE"});
+    clicel.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
+    t.push_back(std::move(clicel));
+
     // Electronic invoice settings of a client.
     t.push_back(table(Main, "CLINOTFISELE", {
         i("CODCLI"), i("SITNOT"), vc("EMAIL", 50),
@@ -647,7 +666,8 @@ const QStringList &tablesAddedLater()
                                     QStringLiteral("PEDMUDCLI"), QStringLiteral("CLILOC"),
                                     QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
                                     QStringLiteral("IMPCARREM"), QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN"),
-                                    QStringLiteral("PEDCENCHE")};
+                                    QStringLiteral("PEDCENCHE"), QStringLiteral("CLIREM"),
+                                    QStringLiteral("CLICEL")};
     return tables;
 }
 

@@ -65,7 +65,13 @@ QString OrderExchangePackage::prefix(Packet packet)
 std::vector<FieldDef> OrderExchangePackage::fields(Packet packet)
 {
     switch (packet) {
-    case Packet::Clients: return stored(cdsCliFields());
+    case Packet::Clients: {
+        // After the client's columns, whether the sender registered the client itself (1) or holds
+        // it as this office's client of its code (0); empty in the packages of older versions.
+        std::vector<FieldDef> clients = stored(cdsCliFields());
+        clients.push_back(FieldDef{QString(kSenderOwnClientField), FieldType::Integer});
+        return clients;
+    }
     case Packet::Orders: return stored(cdsPedidoFields());
     case Packet::Items: return stored(cdsItemFields());
     case Packet::ItemDiscounts: return stored(cdsPerMulFields());

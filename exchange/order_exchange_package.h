@@ -40,8 +40,13 @@ public:
 
     // "Cliente", "Capa", "Cor", "PerMul" and "PerMulFin".
     static QString prefix(Packet packet);
-    // The fields a packet carries, in order (the data sets' stored fields).
+    // The fields a packet carries, in order (the data sets' stored fields; the clients' packet
+    // adds kSenderOwnClientField).
     static std::vector<FieldDef> fields(Packet packet);
+    // The field of a client's record that says whether the sender registered the client itself
+    // (1: a person this office knows only by the record of where it came from) or holds it as this
+    // office's client of its code, received from here (0). Readers of older versions skip it.
+    static constexpr const char *kSenderOwnClientField = "CLILOC";
 
 private:
     explicit OrderExchangePackage(QString suffix) : m_suffix(std::move(suffix)) {}

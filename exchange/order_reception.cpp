@@ -112,8 +112,10 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
     int unread = 0;
     QStringList skippedOrders;
     QList<int> retyped;
+    QStringList newClients;
     for (const ReceivedArchive &archive : archives) {
         const PackageImportResult &import = archive.import;
+        newClients << import.registeredWithoutTaxNumber;
         if (archive.fate == Fate::Failed && import.imported + import.skipped + import.failed == 0)
             ++unread;
         orders.imported += import.imported;
@@ -133,6 +135,7 @@ QString OrderReceptionResult::closingMessage(const QString &success) const
     lines << skippedOrders;
     if (const QString kept = receivedAsSentNotice(retyped); !kept.isEmpty())
         lines << kept;
+    lines << newClients;
 
     QStringList skipped;
     QStringList renamed;

@@ -60,7 +60,8 @@ struct OrderReceptionResult {
     // The closing notice: `success` when every archive was imported, else the archives that
     // were not, each with why; then the orders of every archive, each counted once (imported,
     // already here, not imported, failed; archives refused before their orders were read are
-    // counted as archives), the orders skipped for good each with why, and the names skipped
+    // counted as archives), the orders skipped for good each with why, the clients without a
+    // CPF or CNPJ registered as persons of their own, and the names skipped
     // (those a sync client renamed apart).
     QString closingMessage(const QString &success) const;
 };

@@ -11,6 +11,7 @@
 #include "exchange/received_rows_figures.h"
 #include "exchange/package_reader.h"
 #include "exchange/received_client.h"
+#include "exchange/sender_clients.h"
 #include "orders/items_loaded_at_sender.h"
 #include "orders/money_text.h"
 #include "orders/order_deletion.h"
@@ -144,6 +145,14 @@ void restoreHeldValues(const TableDef &table, QVariantList &values,
         values[static_cast<qsizetype>(i)] = row.value(table.columns[i].name.toUpper());
 }
 
+// The closing's line of a client without a tax number registered as a person of its own.
+QString registeredWithoutTaxNumberText(int code, const QVariantMap &row, int salesPerson, int senderCode)
+{
+    return QStringLiteral("CLIENTE SEM CNPJ/CPF CADASTRADO: %1 - %2, O CLIENTE %3 DO COMPUTADOR DO VENDEDOR %4")
+        .arg(QString::number(code), row.value(QStringLiteral("NOME")).toString().trimmed(), QString::number(senderCode),
+             QString::number(salesPerson));
+}
+
 // The order stored here that a received one would replace: this office's order that the sender
 // made its own and sends back under this office's number, or an earlier import of it.
 std::optional<EarlierImport> importEarlier(EarlierImports &earlier, int pedido, int salesPerson, bool ownNumber)
@@ -160,6 +169,12 @@ std::optional<EarlierImport> importEarlier(EarlierImports &earlier, int pedido, 
 // The packets of the package with their rows grouped by order, and the statements of the
 // import, prepared once.
 struct PackageImport::Package {
+    // A client of the package as read: its local code, or the row to register it with.
+    struct Client {
+        int local = 0;
+        std::optional<QVariantMap> row;
+        bool recorded = true; // where a client without a tax number came from may be recorded
+    };
     Package(TDMTab &dm, const PackageContents &contents)
         : clients(contents.clients), orders(contents.orders), items(contents.items),
           itemDiscounts(contents.itemDiscounts), orderDiscounts(contents.orderDiscounts),
@@ -168,7 +183,7 @@ struct PackageImport::Package {
           clientByCgc(dm.DalmorQuib, QStringLiteral("select first 1 CODIGO from CLIENTE where CGC = ?")),
           clientName(dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")),
           manufacturer(dm.DalmorQuibTransFB, QStringLiteral("select CODIGO from REPRES where CODIGO = ?")),
-          earlier(dm), header(dm.DalmorQuib, schemaTable(QStringLiteral("CAPPED"))),
+          earlier(dm), senders(dm.DalmorQuib), header(dm.DalmorQuib, schemaTable(QStringLiteral("CAPPED"))),
           item(dm.DalmorQuib, schemaTable(QStringLiteral("IMPPED"))),
           itemDiscount(dm.DalmorQuib, schemaTable(QStringLiteral("PERMUL"))),
           orderDiscount(dm.DalmorQuib, schemaTable(QStringLiteral("PERMULFIN"))), switches(dm.DalmorQuibTransFB)
@@ -182,6 +197,23 @@ struct PackageImport::Package {
 
     // The local code of the client with that CNPJ or CPF; 0 when none.
     int clientWithCgc(const QString &cgc) { return clientByCgc.scalar({cgc}).toInt(); }
+    // The local client a sender's client without a tax number is, 0 when none: this office's
+    // client of its code when the sender says it holds it as that one (received from here), else
+    // the client registered from it before.
+    Client clientWithoutTaxNumber(int salesPerson, int senderCode, std::optional<int> clientRecord)
+    {
+        const QVariant own =
+            clientRecord ? PacketRow(clients, *clientRecord).value(QLatin1String(OrderExchangePackage::kSenderOwnClientField))
+                         : QVariant();
+        Client client;
+        if (!own.isNull() && own.toInt() == 0 && !clientName.scalar({senderCode}).isNull()) {
+            client.local = senderCode;
+            client.recorded = false; // the sender says so each time
+        } else {
+            client.local = senders.find(salesPerson, senderCode);
+        }
+        return client;
+    }
     // Whether the local client of that code bears that name: as it is, or as the update file
     // carried it to the sender, with "?" for each character its code page lacks.
     bool clientNamed(int code, const QString &name)
@@ -218,17 +250,15 @@ struct PackageImport::Package {
     Statement clientName;
     Statement manufacturer;
     EarlierImports earlier;
+    SenderClients senders;
     TableRowInsert header, item, itemDiscount, orderDiscount;
     SwitchesInPlace switches; // this computer's, that the orders' figures are worked out by
     QHash<int, bool> manufacturers; // whether each manufacturer code is registered here
-    // A client of the package as read: its local code, or the row to register it with.
-    struct Client {
-        int local = 0;
-        std::optional<QVariantMap> row;
-    };
     QHash<QString, Client> clientsRead; // by the client's key
     // The local codes of the clients the import registers, by their key.
     QHash<QString, int> registered;
+    // The clients without a tax number it registered, as the closing names them.
+    QStringList newWithoutTaxNumber;
 };
 
 // One order of the package: its rows as they are to be stored and what becomes of it.
@@ -245,6 +275,8 @@ struct PackageImport::ReceivedOrder {
     // The client: found here, or to be registered from its record under a key that the
     // package's other orders of the same client share.
     int localClient = 0;
+    int senderClient = 0;          // its code at the sender
+    bool withoutTaxNumber = false; // found by where it came from alone
     QString clientKey;
     std::optional<QVariantMap> newClient;
 
@@ -362,6 +394,7 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
             ImportRace::Possible);
         result.orders = stored;
         result.imported = static_cast<int>(stored.size());
+        result.registeredWithoutTaxNumber = package.newWithoutTaxNumber;
     } catch (const ImportPartError &error) {
         // Nothing of the package stays: the transactions roll back.
         result.failure = PackageImportFailure{error.pedido, error.message()};
@@ -450,16 +483,18 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
             const std::optional<int> clientRecord =
                 package.clientRecords.contains(senderCode) ? std::optional<int>(package.clientRecords.value(senderCode))
                                                            : std::nullopt;
-            // A client without a tax number is this base's only by its code and name.
+            // A client without a tax number is this base's only by what the sender holds it as,
+            // or by the record of where it came from: a client here of the sender's code and name
+            // may be another person.
             const bool noTaxNumber = importNoTaxNumber(cnpj);
-            const QString name =
-                clientRecord ? PacketRow(package.clients, *clientRecord).text(QStringLiteral("NOME"), QString()) : QString();
+            order.senderClient = senderCode;
+            order.withoutTaxNumber = noTaxNumber;
             order.clientKey =
-                noTaxNumber ? QStringLiteral("%1\t%2\t%3").arg(cnpj).arg(senderCode).arg(importTrimmedName(name)) : cnpj;
+                noTaxNumber ? QStringLiteral("%1\t%2\t%3").arg(cnpj).arg(order.salesPerson).arg(senderCode) : cnpj;
             if (!package.clientsRead.contains(order.clientKey)) {
                 Package::Client client;
                 if (noTaxNumber)
-                    client.local = clientRecord && package.clientNamed(senderCode, name) ? senderCode : 0;
+                    client = package.clientWithoutTaxNumber(order.salesPerson, senderCode, clientRecord);
                 else
                     client.local = package.clientWithCgc(cnpj);
                 if (client.local == 0 && clientRecord)
@@ -468,12 +503,27 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
             }
             Package::Client &client = package.clientsRead[order.clientKey];
             if (client.local == 0 && noTaxNumber) {
+                const QString name = clientRecord
+                                         ? PacketRow(package.clients, *clientRecord).text(QStringLiteral("NOME"), QString())
+                                         : QString();
+                if (order.ownNumber) {
+                    // This office's order that the sender received by an update and sends back:
+                    // the sender holds its client under this office's code.
+                    const std::optional<EarlierImport> own = package.earlier.findOwn(order.pedido, order.salesPerson);
+                    if (own && own->client != 0 && own->client == senderCode) {
+                        client.local = own->client;
+                        client.row.reset();
+                    }
+                }
                 // Registered by an earlier reception of this order (the package kept to be
-                // received again): that client, not a second one.
+                // received again, or stored before that client's origin was recorded): that
+                // client, not a second one, unless this office has since put the order on
+                // another.
                 const std::optional<EarlierImport> earlier = package.earlier.find(order.pedido, order.salesPerson);
-                if (earlier && earlier->client != 0 && package.clientNamed(earlier->client, name)) {
+                if (client.local == 0 && earlier && earlier->client != 0 && package.clientNamed(earlier->client, name)) {
                     client.local = earlier->client;
                     client.row.reset();
+                    client.recorded = false;
                 }
             }
             order.localClient = client.local;
@@ -572,8 +622,13 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
                 order.pedido, QStringLiteral("cliente"), [&] { return ReceivedClient(m_dm).insert(*order.newClient); },
                 ImportRace::Possible);
             package.registered.insert(order.clientKey, CodCli);
+            if (order.withoutTaxNumber)
+                package.newWithoutTaxNumber << registeredWithoutTaxNumberText(CodCli, *order.newClient, order.salesPerson, order.senderClient);
         }
     }
+    if (order.withoutTaxNumber && package.clientsRead.value(order.clientKey).recorded)
+        importPart(order.pedido, QStringLiteral("cliente"),
+                   [&] { package.senders.record(order.salesPerson, order.senderClient, CodCli); });
     QVariantMap header = order.rows.header;
     header.insert(QStringLiteral("CODIGOCLIENTE"), CodCli);
     // The earlier import keeps the texts it holds whole where the package's stand for them: a

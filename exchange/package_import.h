@@ -32,8 +32,9 @@ public:
 // each stored once. Every record of the package is read and converted first: a record that
 // cannot be (damage) refuses the whole package before anything is asked or stored. Then each
 // order is decided on with the user: its client is found by its tax number (a client without
-// one, "00.000.000/0000-00" or "000.000.000-00", only by its code and name) or is to be
-// registered from the client packet; an order with an invalid client tax number or a
+// one, "00.000.000/0000-00" or "000.000.000-00", only by the record of the sender's client an
+// earlier package registered, exchange/sender_clients.h, or by this office's order it comes back
+// on) or is to be registered from the client packet, as a person of its own the closing names; an order with an invalid client tax number or a
 // manufacturer this base lacks is skipped; an order whose sender's number the same sales
 // person sent before is skipped when the earlier import holds the same rows, else the user
 // is asked and Yes puts it in the place of its earlier import (its local number, its

@@ -74,6 +74,7 @@ QString PackageImportResult::closingMessage() const
         lines << QStringLiteral("JÁ ESTAVAM NA BASE OS PEDIDOS: ") + alreadyIn.join(QStringLiteral(", "));
     if (const QString kept = receivedAsSentNotice(retyped); !kept.isEmpty())
         lines << kept;
+    lines << registeredWithoutTaxNumber;
     if (!unfinishedCommit.isEmpty())
         lines << unfinishedCommit;
     if (failure) {

@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -46,6 +47,9 @@ struct PackageImportResult {
     QList<int> orders; // the local numbers of the orders stored, in package order
     // Those of them whose rows lack what was typed: stored with the sender's figures.
     QList<int> retyped;
+    // The clients without a CPF or CNPJ registered as persons of their own, each with where it
+    // came from: nothing recorded here said who they are.
+    QStringList registeredWithoutTaxNumber;
     // 1 when the user was asked about an order imported before, whatever the answer.
     int ImpOk = 0;
     // The orders were stored, but their commit was cut short once both databases accepted it:

@@ -15,8 +15,8 @@ namespace {
 using Packet = OrderExchangePackage::Packet;
 
 // Fields that packets of older versions lack: the client's references, group, contacts'
-// e-mails, SUFRAMA, site, IPI and e-mail switches, and the numbers and complements of its
-// addresses.
+// e-mails, SUFRAMA, site, IPI and e-mail switches, the numbers and complements of its
+// addresses, and whether the sender registered it itself.
 bool addedLater(Packet packet, const QString &field)
 {
     static const QStringList clientFields{
@@ -24,7 +24,7 @@ bool addedLater(Packet packet, const QString &field)
         QStringLiteral("EMAILCONFINANCEIRO"),  QStringLiteral("EMAILCONCOMPRA"),          QStringLiteral("SUFRAMA"),
         QStringLiteral("SITE"),                QStringLiteral("SITIPI"),                  QStringLiteral("SITEMAIL"),
         QStringLiteral("NUMERO"),              QStringLiteral("NUMEROCOB"),               QStringLiteral("NUMEROENT"),
-        QStringLiteral("COMPLEMENTO")};
+        QStringLiteral("COMPLEMENTO"),         QLatin1String(OrderExchangePackage::kSenderOwnClientField)};
     return packet == Packet::Clients && clientFields.contains(field.toUpper());
 }
 

@@ -5,6 +5,7 @@
 #include "platform/archive.h"
 #include "platform/data_folder.h"
 #include "platform/windows1252.h"
+#include "registrations/client_origin.h"
 #include "registrations/client_tax_numbers.h"
 #include "registrations/tax_ids.h"
 
@@ -298,6 +299,9 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     FbTransaction mainSnapshot(m_dm.DalmorQuib);
     FbTransaction masterSnapshot(m_dm.DalmorQuibTransFB);
     const int selecionado = q.clientRecord.field(QStringLiteral("SELECIONADO"));
+    const int ownClient = q.clientRecord.field(QLatin1String(OrderExchangePackage::kSenderOwnClientField));
+    // The clients registered here; the others this computer holds as the central office's.
+    const QSet<int> madeHere = clientsMadeHere(m_dm.DalmorQuib);
     const int tipped = q.clientRecord.field(QStringLiteral("TIPPED"));
     const int sel = q.orderRecord.field(QStringLiteral("SEL"));
     const int tabind = q.orderRecord.field(QStringLiteral("TABIND"));
@@ -383,6 +387,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
             QVariantList client = q.clientRecord.record(q.client, clientRow.front());
             client[selecionado] = 0;
             client[tipped] = 0;
+            client[ownClient] = madeHere.contains(client.value(clientCodeField).toInt()) ? 1 : 0;
             findOverlongTexts(Packet::Clients, q.clientRecord.fields(), client, wanted.pedido, build.overlong);
             const int clientCode = client.value(clientCodeField).toInt();
             if (!clientsNamed.contains(clientCode))

@@ -2,7 +2,7 @@
 
 #include "data/statement.h"
 #include "exchange/client_tax_number.h"
-#include "exchange/code_page_texts.h"
+#include "exchange/server_link/phone_client_records.h"
 #include "exchange/server_link/server_data.h"
 #include "exchange/server_link/server_reception.h"
 
@@ -52,33 +52,14 @@ std::vector<PhoneOrderClients::Held> PhoneOrderClients::holders(const QString &t
     return held;
 }
 
-int PhoneOrderClients::known(const QString &taxNumber, const QString &name)
+int PhoneOrderClients::known(const QString &taxNumber, const QString &rowKey)
 {
     const QString number = runKey(taxNumber);
-    const std::vector<Held> held = holders(number);
-    if (taxNumberNamesOneClient(number))
+    if (taxNumberNamesOneClient(number)) {
+        const std::vector<Held> held = holders(number);
         return held.empty() ? 0 : held.front().code;
-    const QString sent = name.trimmed().toUpper();
-    const auto same = std::find_if(held.begin(), held.end(),
-                                   [&sent](const Held &h) { return h.name.trimmed().toUpper() == sent; });
-    if (same != held.end())
-        return same->code;
-    // The name as the code page of the files carried it to the phone: one client here only.
-    std::vector<const Held *> fits;
-    for (const Held &h : held) {
-        if (standsForHeldText(h.name.trimmed().toUpper(), sent))
-            fits.push_back(&h);
     }
-    if (fits.size() == 1)
-        return fits.front()->code;
-    if (fits.empty())
-        return 0;
-    QStringList candidates;
-    for (const Held *h : fits)
-        candidates << heldClientText(h->code, h->name);
-    throw ServerValueError(QStringLiteral("O NOME, COM \"?\" NO LUGAR DE CARACTERES, CABE EM MAIS DE UM CLIENTE DESTE "
-                                          "COMPUTADOR: PODE SER %1")
-                               .arg(candidates.join(QStringLiteral(" OU "))));
+    return phoneClientRegistered(m_main, rowKey);
 }
 
 PhoneOrderClient PhoneOrderClients::of(const QString &cnpjCli, int codCli, const RunPhoneClients &run)

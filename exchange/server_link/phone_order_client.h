@@ -41,11 +41,10 @@ public:
     explicit PhoneOrderClients(FbConnection &main) : m_main(main) {}
 
     // The client here that a phone client is already, 0 when none: the one of its number when
-    // the number tells one client apart, else one of its number and its name (the name held here,
-    // or one client's name as the code page of the files carries it, with "?" for each character
-    // it lacks). It is not registered again. Throws DbError; ServerValueError, naming them, when
-    // the name could be that of more than one client here.
-    int known(const QString &taxNumber, const QString &name);
+    // the number tells one client apart, else the one an earlier run registered from the same row
+    // of the server's list (phone_client_records.h); never a client of its name or code, which may
+    // be another person. It is not registered again. Throws DbError.
+    int known(const QString &taxNumber, const QString &rowKey);
 
     // Throws DbError.
     PhoneOrderClient of(const QString &cnpjCli, int codCli, const RunPhoneClients &run);

@@ -4,7 +4,9 @@
 #include "data/dmservidor.h"
 #include "data/dmtab.h"
 #include "exchange/client_insert.h"
+#include "exchange/client_tax_number.h"
 #include "exchange/server_link/phone_client.h"
+#include "exchange/server_link/phone_client_records.h"
 #include "exchange/server_link/received_order.h"
 #include "exchange/server_link/server_data.h"
 #include "platform/rest_client.h"
@@ -35,6 +37,9 @@ QString countsText(const ReceptionCounts &counts)
     QString text = QStringLiteral("RECEBIDOS: %1 - NÃO RECEBIDOS: %2").arg(counts.ordersReceived).arg(counts.ordersSkipped);
     if (!counts.ordersNotReceived.isEmpty())
         text += QStringLiteral("\nFICARAM NO SERVIDOR:\n") + counts.ordersNotReceived.join(QLatin1Char('\n'));
+    if (!counts.clientsWithoutNumber.isEmpty())
+        text += QStringLiteral("\nCLIENTES SEM CNPJ/CPF DOS CELULARES CADASTRADOS COMO NOVOS:\n")
+            + counts.clientsWithoutNumber.join(QLatin1Char('\n'));
     return text;
 }
 
@@ -108,7 +113,7 @@ RunPhoneClients ServerReception::phoneClientsWaiting()
         try {
             const QString cnpj = client.text(QStringLiteral("CNPJ"));
             const QString name = client.text(QStringLiteral("Nome"));
-            const int code = known.known(cnpj, name);
+            const int code = known.known(cnpj, phoneClientKey(client));
             if (code == 0)
                 PhoneClient::clientRow(client); // one that cannot be read is not registered
             waiting[PhoneOrderClients::runKey(cnpj)] << RunPhoneClient{code, name};
@@ -170,7 +175,12 @@ void ServerReception::receiveClients()
     PhoneOrderClients known(m_dm.DalmorQuib);
     // A new client under the next free code, stored by the insert of every received client.
     RegistrationStore store(m_dm.QCli, QStringLiteral("CLIENTE"));
-    store.writeRow = [this](const QVariantMap &client) { insertClientRow(m_dm.QCli, client); };
+    QString registering; // the key of the row of a client without a number being registered
+    store.writeRow = [this, &registering](const QVariantMap &client) {
+        insertClientRow(m_dm.QCli, client);
+        if (!registering.isEmpty())
+            recordPhoneClient(m_dm.DalmorQuib, registering, client.value(QStringLiteral("CODIGO")).toInt());
+    };
     storeAsNewClients(store, m_dm);
     // The server lets go of phone clients by their number: a number that tells nobody apart (the
     // zero CNPJ of a client without one) lets go of every phone client carrying it. One refused
@@ -189,12 +199,17 @@ void ServerReception::receiveClients()
         try {
             cnpj = client.text(QStringLiteral("CNPJ"));
             const QString name = client.text(QStringLiteral("Nome"));
-            int code = known.known(cnpj, name);
+            const QString key = phoneClientKey(client);
+            int code = known.known(cnpj, key);
             if (code != 0) {
                 ++m_counts.clientsKnown;
             } else {
+                const bool withoutNumber = !taxNumberNamesOneClient(PhoneOrderClients::runKey(cnpj));
+                registering = withoutNumber ? key : QString();
                 code = store.insert(PhoneClient::clientRow(client));
                 ++m_counts.clientsStored;
+                if (withoutNumber)
+                    m_counts.clientsWithoutNumber << QStringLiteral("%1 - %2").arg(QString::number(code), name.trimmed());
             }
             m_registered[PhoneOrderClients::runKey(cnpj)] << RunPhoneClient{code, name};
         } catch (const DbError &error) {

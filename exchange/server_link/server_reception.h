@@ -22,6 +22,8 @@ struct ReceptionCounts {
     int ordersReceived = 0;
     int ordersSkipped = 0;  // left on the server: unknown client or data that could not be stored
     QStringList ordersNotReceived; // each order skipped, by its server number, with why
+    // The phone clients without a CPF or CNPJ registered as persons of their own: "code - name".
+    QStringList clientsWithoutNumber;
 };
 
 // Takes the phone clients and the orders waiting on the remote application server into the

@@ -52,6 +52,8 @@ CLIENT_FIELDS = [
     ("SITIPI", "i4", 0, False), ("SITEMAIL", "i4", 0, False), ("TIPPED", "i4", 0, False),
     ("Numero", "string", 20, False), ("NumeroCob", "string", 20, False), ("NumeroEnt", "string", 20, False),
     ("Complemento", "string", 30, False),
+    # Whether the sender registered the client itself (1) or holds it as the central office's (0).
+    ("CLILOC", "i4", 0, False),
 ]
 
 ORDER_FIELDS = [

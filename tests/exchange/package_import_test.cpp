@@ -500,7 +500,8 @@ TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThat
     EXPECT_EQ(rows(target(), QStringLiteral("CLIENTE"), client, QStringLiteral("CODIGO")).at(0).value(QStringLiteral("NOME")).toString(),
               QStringLiteral("Cliente 153 Ltda"));
 
-    // Known here under the sender's code and name (the central office's own client): that one.
+    // The sender holds its client as the central office's client of its code (received from
+    // there, not registered by itself): that one.
     TestDatabases other;
     std::unique_ptr<TDMTab> central = other.dataModule();
     insert(*central, QStringLiteral("REPRES"), {{"CODIGO", 7}, {"NOME", "Calçados Aurora"}, {"PEDSEQ", 40}});

@@ -433,3 +433,58 @@ TEST(UpdateOrderClients, TheCentralOfficesOrderOfANumberTheLaptopsUnsentOrderHol
     EXPECT_EQ(orderFigures(laptop, own), ownFigures) << "the laptop's own, as typed";
     EXPECT_EQ(ordersOnClient(laptop, order.client), (QList<int>{own, beside}));
 }
+
+// The laptop registers MARIA SOUZA of Canoas without a tax number at the code after those the
+// update brought; the central office, after that update, registers its own MARIA SOUZA of Pelotas
+// at the same code, and holds another of that name sent down before. The laptop's orders of its
+// own client reach the central office through the cloud folder: its client is registered there as
+// the person it is, named in the closing, and takes this and the next order; the orders of the
+// central office's client the laptop holds from the update stay on that client, and the central
+// office's clients stay as they were.
+TEST(UpdateOrderClients, ALaptopsOwnClientWithoutANumberIsRegisteredApartFromTheCentralOfficesOfItsNameOrCode)
+{
+    const QString name = QStringLiteral("MARIA SOUZA");
+    TwoInstallations two;
+    TDMTab &central = two.central();
+    const int sentDown = two.centralData().addClient(name, name, kNoNumber, {{QStringLiteral("CIDADE"), QStringLiteral("BAGÉ")}});
+    ASSERT_TRUE(two.update(keepEverything).ok);
+    const int canoas = two.laptopData().addClient(name, name, kNoNumber, {{QStringLiteral("CIDADE"), QStringLiteral("CANOAS")}});
+    const int pelotas = two.centralData().addClient(name, name, kNoNumber, {{QStringLiteral("CIDADE"), QStringLiteral("PELOTAS")}});
+    ASSERT_EQ(pelotas, canoas) << "both took the code after the same clients";
+    const QString clientsSql = QStringLiteral("select list(CODIGO || ':' || CIDADE) from (select CODIGO, CIDADE from CLIENTE "
+                                              "where NOME = ? order by CODIGO)");
+    const QString before = Statement(central.DalmorQuib, clientsSql).scalar({name}).toString();
+
+    const auto sendOrderOf = [&](int client) {
+        RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                 RealisticInstallation::cashCondition());
+        order.client = client;
+        const int pedido = two.laptopTakes(order);
+        EXPECT_EQ(two.send({pedido}), QList<int>{pedido});
+        const QList<int> received = two.receive();
+        EXPECT_EQ(received.size(), 1);
+        return received.value(0);
+    };
+    const int ofSentDown = sendOrderOf(sentDown);
+    EXPECT_EQ(ordersOnClient(central, sentDown), QList<int>{ofSentDown});
+    const int first = sendOrderOf(canoas);
+    const int registered = Statement(central.DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"))
+                               .scalar({first})
+                               .toInt();
+    EXPECT_NE(registered, pelotas);
+    EXPECT_NE(registered, sentDown);
+    EXPECT_EQ(Statement(central.DalmorQuib, clientsSql).scalar({name}).toString(),
+              before + QStringLiteral(",%1:CANOAS").arg(registered));
+    const QString closing = two.lastReception.closingMessage(QStringLiteral("RECEBIDOS"));
+    EXPECT_TRUE(closing.contains(
+        QStringLiteral("CLIENTE SEM CNPJ/CPF CADASTRADO: %1 - %2, O CLIENTE %3 DO COMPUTADOR DO VENDEDOR")
+            .arg(QString::number(registered), name, QString::number(canoas))))
+        << closing.toStdString();
+
+    const int second = sendOrderOf(canoas);
+    EXPECT_EQ(ordersOnClient(central, registered), (QList<int>{first, second}));
+    EXPECT_TRUE(ordersOnClient(central, pelotas).isEmpty());
+    EXPECT_EQ(Statement(central.DalmorQuib, clientsSql).scalar({name}).toString(),
+              before + QStringLiteral(",%1:CANOAS").arg(registered))
+        << "no third client";
+}

@@ -209,68 +209,106 @@ TEST_F(PhoneOrderClientTest, APhoneClientWithoutANumberIsRegisteredAndTakesTheOr
     EXPECT_EQ(leftOnServer(), QString());
 }
 
-// Clients of the central office without a number, whose names the code page
-// of the files to the phone carries with "?" for their Greek letters: ΔΕΛΤΑ (longer than the 40
-// characters a notice shows, registered in the client window) alone, ΑΛΦΑ and ΒΗΤΑ (from a sheet)
-// both as the same text. A phone client sent under ΔΕΛΤΑ's such name is ΔΕΛΤΑ, not registered
-// again; one sent under the text both others give is neither guessed nor registered: it stays on
-// the server, the notice naming both, and so does ΔΕΛΤΑ's, which the server would let go of by the
-// number they share.
-TEST_F(PhoneOrderClientTest, APhoneClientWhoseNameCameWithQuestionMarksIsTheOneClientItStandsForOrWaitsNamed)
+// A phone client without a number is a person of its own, whatever client here looks like it: the
+// central office's client of its name (from a sheet), one whose name the code page of the files
+// to the phone carries as the phone sent it (ΔΕΛΤΑ, registered in the client window), or two whose
+// names both give that text (ΑΛΦΑ and ΒΗΤΑ, from a sheet). Each is registered once, with what the
+// phone typed, named in the closing, and takes the order sent with it and the next one; the
+// clients here stay as they were.
+struct PhoneLookAlike {
+    const char *what;
+    QString phoneName;
+};
+
+void PrintTo(const PhoneLookAlike &c, std::ostream *out) { *out << c.what; }
+
+const QString kDelta = QStringLiteral("ΔΕΛΤΑ 0007 ΚΑΤΑΣΤΗΜΑ ΥΠΟΔΗΜΑΤΩΝ ΚΑΙ ΕΝΔΥΜ");
+const QString kAlfa = QStringLiteral("ΑΛΦΑ ΥΠΟΔΗΜΑΤΑ 0009");
+const QString kVita = QStringLiteral("ΒΗΤΑ ΥΠΟΔΗΜΑΤΑ 0009");
+
+class PhoneClientLookAlikes : public PhoneOrderClientTest, public ::testing::WithParamInterface<PhoneLookAlike> {};
+
+TEST_P(PhoneClientLookAlikes, APhoneClientWithoutANumberIsRegisteredAsItsOwnPersonAndKeepsItsOrders)
 {
-    const QString delta = QStringLiteral("ΔΕΛΤΑ 0007 ΚΑΤΑΣΤΗΜΑ ΥΠΟΔΗΜΑΤΩΝ ΚΑΙ ΕΝΔΥΜ");
-    const QString alfa = QStringLiteral("ΑΛΦΑ ΥΠΟΔΗΜΑΤΑ 0009");
-    const QString vita = QStringLiteral("ΒΗΤΑ ΥΠΟΔΗΜΑΤΑ 0009");
-    ASSERT_EQ(testing::importClientSheet(*dm, {{QStringLiteral("NOME"), QStringLiteral("CNPJ")}, {alfa, kZeroCnpj}, {vita, kZeroCnpj}}),
+    ASSERT_EQ(testing::importClientSheet(*dm, {{QStringLiteral("NOME"), QStringLiteral("CNPJ")}, {kAlfa, kZeroCnpj}, {kVita, kZeroCnpj}}),
               2);
-    // ΔΕΛΤΑ as the client window stores it.
-    const int deltaCode = 90;
-    testing::registerClient(*dm, deltaCode, delta, kZeroCnpj);
-    ASSERT_EQ(clientNamed(delta), deltaCode);
-    const int alfaCode = clientNamed(alfa);
-    const int vitaCode = clientNamed(vita);
-    const QString clientsBefore = firstValue(QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString();
-    ASSERT_EQ(delta.size(), 41) << "longer than a notice shows, the phone's trade name (it and \" FANTASIA\") full";
-    const QString deltaCarried = throughWindows1252(delta);
-    const QString bothCarried = QStringLiteral("???? ????????? 0009");
-    central.addPhoneClient(kZeroCnpj, deltaCarried);
-    central.addPhoneClient(kZeroCnpj, bothCarried);
+    testing::registerClient(*dm, 90, kDelta, kZeroCnpj);
+    const QString clientsSql = QStringLiteral("select list(CODIGO || ':' || NOME || ':' || coalesce(CIDADE, '')) from "
+                                              "(select CODIGO, NOME, CIDADE from CLIENTE order by CODIGO)");
+    const QString clientsBefore = firstValue(clientsSql).toString();
+    const int highestBefore = firstValue(QStringLiteral("select max(CODIGO) from CLIENTE")).toInt();
+    const QString name = GetParam().phoneName;
+    central.addPhoneClient(kZeroCnpj, name);
+    addOrder(401, kZeroCnpj, 0);
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
     receive();
-    EXPECT_EQ(counts.clientsKnown, 1);
-    EXPECT_EQ(counts.clientsStored, 0);
-    EXPECT_EQ(counts.clientsRefused, 1);
-    EXPECT_EQ(notices, QStringList{QStringLiteral("CLIENTE %1 (CNPJ %2) NÃO CADASTRADO: O NOME, COM \"?\" NO LUGAR DE "
-                                                  "CARACTERES, CABE EM MAIS DE UM CLIENTE DESTE COMPUTADOR: PODE SER O "
-                                                  "CLIENTE %3 DESTE COMPUTADOR (%4) OU O CLIENTE %5 DESTE COMPUTADOR (%6)")
-                                       .arg(bothCarried, kZeroCnpj)
-                                       .arg(alfaCode)
-                                       .arg(alfa)
-                                       .arg(vitaCode)
-                                       .arg(vita)});
-    EXPECT_EQ(firstValue(QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
-              clientsBefore)
-        << "no client registered under a name with \"?\"";
-    EXPECT_EQ(firstValue(QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {deltaCode}).toString(), delta);
-    central.stop();
-    const QString waitingOnServer = QStringList{bothCarried, deltaCarried}.join(QLatin1Char(','));
-    EXPECT_EQ(central.scalar(QStringLiteral("select list(NOME) from (select NOME from CLICELULAR order by NOME)")).toString(),
-              waitingOnServer)
-        << "the one not told apart waits on the server, and the other of its number with it";
+    EXPECT_EQ(counts.clientsStored, 1);
+    EXPECT_EQ(counts.clientsKnown, 0);
+    const int registered = firstValue(QStringLiteral("select max(CODIGO) from CLIENTE")).toInt();
+    ASSERT_GT(registered, highestBefore);
+    EXPECT_EQ(firstValue(QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {registered}).toString(), name);
+    EXPECT_EQ(firstValue(QStringLiteral("select CIDADE from CLIENTE where CODIGO = ?"), {registered}).toString(),
+              QStringLiteral("SÃO PAULO"));
+    EXPECT_EQ(clientOfOrder(401), registered);
+    EXPECT_EQ(firstValue(clientsSql).toString(),
+              clientsBefore + QStringLiteral(",%1:%2:SÃO PAULO").arg(QString::number(registered), name))
+        << "the clients here as they were, and the phone's";
+    EXPECT_TRUE(ServerReception::closingMessage(counts).endsWith(
+        QStringLiteral("CLIENTES SEM CNPJ/CPF DOS CELULARES CADASTRADOS COMO NOVOS:\n%1 - %2").arg(QString::number(registered), name)))
+        << ServerReception::closingMessage(counts).toStdString();
 
-    // The next run: the same again, nothing registered twice.
-    ASSERT_TRUE(start()) << central.startError().toStdString();
-    notices.clear();
-    receive();
-    EXPECT_EQ(counts.clientsKnown, 1);
-    EXPECT_EQ(counts.clientsStored, 0);
-    EXPECT_EQ(counts.clientsRefused, 1);
-    EXPECT_EQ(firstValue(QStringLiteral("select list(CODIGO) from (select CODIGO from CLIENTE order by CODIGO)")).toString(),
-              clientsBefore);
+    // The phone's next order of that client, under the code the central office gave it.
     central.stop();
-    EXPECT_EQ(central.scalar(QStringLiteral("select list(NOME) from (select NOME from CLICELULAR order by NOME)")).toString(),
-              waitingOnServer);
+    addOrder(402, kZeroCnpj, registered);
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    receive();
+    EXPECT_EQ(counts.clientsStored, 0);
+    EXPECT_EQ(clientOfOrder(402), registered);
+    EXPECT_EQ(firstValue(QStringLiteral("select max(CODIGO) from CLIENTE")).toInt(), registered) << "no third client";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    LookAlikes, PhoneClientLookAlikes,
+    ::testing::Values(PhoneLookAlike{"the name of a client here", kPecas},
+                      PhoneLookAlike{"a client's name as the code page carries it", throughWindows1252(kDelta)},
+                      PhoneLookAlike{"the text two clients' names give through the code page",
+                                     QStringLiteral("???? ????????? 0009")}),
+    [](const ::testing::TestParamInfo<PhoneLookAlike> &info) { return std::to_string(info.index); });
+
+// A phone client refused (here an address longer than the column) keeps its number on the server,
+// and the other phone clients of that number wait with it: delivered again, the one registered
+// before is that client, not a second one.
+TEST_F(PhoneOrderClientTest, APhoneClientWithoutANumberDeliveredAgainIsTheClientRegisteredFromIt)
+{
+    const QString botas = QStringLiteral("BOTAS 0004 CONFECÇÕES");
+    const QString longAddress = QStringLiteral("LOJA 0008 DO ENDEREÇO LONGO");
+    central.addPhoneClient(kZeroCnpj, botas);
+    central.addPhoneClient(kZeroCnpj, longAddress);
+    central.exec(QStringLiteral("update CLICELULAR set ENDERECO = ? where NOME = ?"), {QString(70, QLatin1Char('R')), longAddress});
+    const auto registeredAs = [this](const QString &name) {
+        return firstValue(QStringLiteral("select count(*) from CLIENTE where NOME = ?"), {name}).toInt();
+    };
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    receive();
+    EXPECT_EQ(counts.clientsStored, 1);
+    EXPECT_EQ(counts.clientsRefused, 1);
+    EXPECT_EQ(registeredAs(botas), 1);
+
+    for (const char *run : {"delivered again with the one refused", "delivered with the other mended"}) {
+        SCOPED_TRACE(run);
+        central.stop();
+        ASSERT_EQ(central.scalar(QStringLiteral("select count(*) from CLICELULAR")).toInt(), 2) << "both waited";
+        if (QLatin1String(run).startsWith(QLatin1String("delivered with")))
+            central.exec(QStringLiteral("update CLICELULAR set ENDERECO = 'RUA CURTA' where NOME = ?"), {longAddress});
+        ASSERT_TRUE(start()) << central.startError().toStdString();
+        receive();
+        EXPECT_EQ(counts.clientsKnown, 1);
+        EXPECT_EQ(registeredAs(botas), 1) << "registered once";
+    }
+    EXPECT_EQ(registeredAs(longAddress), 1);
+    central.stop();
+    EXPECT_EQ(central.scalar(QStringLiteral("select count(*) from CLICELULAR")).toInt(), 0);
 }
 
 // A valid number two clients carry (registered before this computer kept numbers apart) names
