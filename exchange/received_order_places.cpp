@@ -1,6 +1,8 @@
 #include "exchange/received_order_places.h"
 
 #include "data/statement.h"
+#include "exchange/orders_from_central.h"
+#include "exchange/sent_order_identity.h"
 
 #include <algorithm>
 
@@ -11,6 +13,7 @@ ReceivedOrderPlaces::ReceivedOrderPlaces(FbConnection &main, std::vector<Arrivin
     : m_arriving(std::move(arriving)), m_period(period), m_places(m_arriving.size()), m_leftOut(m_arriving.size(), false),
       m_made(made), m_highest(highestReserved)
 {
+    m_identity = std::make_unique<SentOrderIdentity>(main);
     Statement orders(main, QStringLiteral(
                                "select c.PEDIDO, coalesce(c.PEDIDOVENDEDOR, 0), coalesce(c.CODIGOVENDEDOR, 0), "
                                "c.CODIGOCLIENTE, c.CODIGOFORNECEDOR, c.DATAPEDIDO, coalesce(c.BORDERO, 0), "
@@ -249,9 +252,11 @@ std::vector<std::vector<std::size_t>> ReceivedOrderPlaces::storingGroups() const
 
 bool ReceivedOrderPlaces::isOwnOrder(FbConnection &main, const Held &held, const ArrivingOrder &order)
 {
-    if (held.manufacturer == order.manufacturer && held.date == order.date)
-        return true;
-    return order.rows && holdsCentralOrder(main, held.pedido, order.rows());
+    if (!order.rows)
+        return false;
+    const CentralOrderRows rows = order.rows();
+    return holdsCentralOrder(main, held.pedido, rows)
+        || m_identity->same(held.pedido, held.client, held.manufacturer, order.client, order.manufacturer, rows);
 }
 
 bool ReceivedOrderPlaces::isCopyOf(FbConnection &main, const Held &held, const ArrivingOrder &order)

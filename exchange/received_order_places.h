@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/orders_from_central.h"
+#include "exchange/sent_order_identity.h"
 
 #include <QDate>
 #include <QDateTime>
@@ -11,6 +12,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace repquib {
@@ -130,11 +132,13 @@ private:
 
     void findCopies(FbConnection &main);
     // Whether the received order, of the sender's number and sales person of an order taken here,
-    // is that order as the central office received it, not another computer's of that number.
-    static bool isOwnOrder(FbConnection &main, const Held &held, const ArrivingOrder &order);
+    // is that order as the central office received it, not another computer's of that number: it
+    // holds its rows, or is it by SentOrderIdentity (its day, pieces and prices as the central
+    // office may have changed them).
+    bool isOwnOrder(FbConnection &main, const Held &held, const ArrivingOrder &order);
     // Whether a copy held here of the central office's order is still that order: of its sender's
-    // number and sales person, and of its manufacturer and day or holding its rows.
-    static bool isCopyOf(FbConnection &main, const Held &held, const ArrivingOrder &order);
+    // number and sales person, and that order by the same rule.
+    bool isCopyOf(FbConnection &main, const Held &held, const ArrivingOrder &order);
     int nextFree(const QSet<int> &taken);
     // Whether the update may have withdrawn this order of the central office: it came here
     // before the update was made, or before the moments were kept.
@@ -142,6 +146,7 @@ private:
     QString holderWords(const Held &holder) const;
 
     std::vector<ArrivingOrder> m_arriving;
+    std::unique_ptr<SentOrderIdentity> m_identity;
     QHash<int, Held> m_held;
     QSet<int> m_period;
     std::vector<Place> m_places;

@@ -38,7 +38,46 @@ TwoInstallations::TwoInstallations()
     EXPECT_TRUE(cloud.mkpath(QStringLiteral("AtualizacaoRemotaQuib/PEDIDOS")));
 }
 
+struct TwoInstallations::SecondLaptop {
+    TestDatabases set;
+    std::unique_ptr<TDMTab> dm = set.dataModule();
+    RealisticInstallation data{*dm};
+    QTemporaryDir work;
+};
+
 TwoInstallations::~TwoInstallations() = default;
+
+TwoInstallations::SecondLaptop &TwoInstallations::second()
+{
+    if (!m_second)
+        m_second = std::make_unique<SecondLaptop>();
+    return *m_second;
+}
+
+TDMTab &TwoInstallations::secondLaptop()
+{
+    return *second().dm;
+}
+
+RealisticInstallation &TwoInstallations::secondLaptopData()
+{
+    return second().data;
+}
+
+int TwoInstallations::secondLaptopTakes(const RealisticOrder &order)
+{
+    return takes(*second().dm, second().data, order);
+}
+
+QList<int> TwoInstallations::sendFromSecond(const QList<int> &orders)
+{
+    return sendFrom(*second().dm, second().work.path(), orders);
+}
+
+UpdateImportResult TwoInstallations::updateSecond(const std::function<bool(const QString &)> &answer)
+{
+    return updateOn(*second().dm, answer);
+}
 
 QString TwoInstallations::salesPersonEntry()
 {
@@ -52,23 +91,33 @@ QString TwoInstallations::salesPersonEntry()
 
 int TwoInstallations::laptopTakes(const RealisticOrder &order)
 {
-    const int pedido = m_laptop->addOrder(order);
+    return takes(*m_laptopDm, *m_laptop, order);
+}
+
+int TwoInstallations::takes(TDMTab &dm, RealisticInstallation &data, const RealisticOrder &order)
+{
+    const int pedido = data.addOrder(order);
     CalculationRequest request;
     request.recalculation.pedido = pedido;
-    request.parEmp = readManufacturerFlags(*m_laptopDm, order.manufacturer).text();
+    request.parEmp = readManufacturerFlags(dm, order.manufacturer).text();
     request.dataEntregaD = QStringLiteral("01/04/2026");
-    EXPECT_TRUE(OrderCalculation(*m_laptopDm, m_copies.path()).CalPedIDOClick(request).done);
+    EXPECT_TRUE(OrderCalculation(dm, m_copies.path()).CalPedIDOClick(request).done);
     return pedido;
 }
 
 QList<int> TwoInstallations::send(const QList<int> &orders)
+{
+    return sendFrom(*m_laptopDm, m_laptopWork.path(), orders);
+}
+
+QList<int> TwoInstallations::sendFrom(TDMTab &dm, const QString &work, const QList<int> &orders)
 {
     QList<PackageOrder> list;
     for (int pedido : orders)
         list << PackageOrder{pedido, QString()};
     DropboxDestination destination(QDir(m_cloud.path()).filePath(QStringLiteral("AtualizacaoRemotaQuib/PEDIDOS")));
     m_moment = m_moment.addSecs(60);
-    lastSend = sendOrdersToCentral(*m_laptopDm, list, destination, m_laptopWork.path(), m_moment);
+    lastSend = sendOrdersToCentral(dm, list, destination, work, m_moment);
     return lastSend.sent;
 }
 
@@ -86,6 +135,11 @@ QList<int> TwoInstallations::receive()
 
 UpdateImportResult TwoInstallations::update(const std::function<bool(const QString &)> &answer)
 {
+    return updateOn(*m_laptopDm, answer);
+}
+
+UpdateImportResult TwoInstallations::updateOn(TDMTab &dm, const std::function<bool(const QString &)> &answer)
+{
     const QString folder = QDir(m_cloud.path()).filePath(QStringLiteral("AtualizacaoRemotaQuib/"));
     UpdatePublisher publisher(*m_centralDm, folder);
     publisher.setSectionWriters(salesPersonFileWriters());
@@ -93,7 +147,7 @@ UpdateImportResult TwoInstallations::update(const std::function<bool(const QStri
     publication = publisher.publish({entry, false, false, kFirstDay, kLastDay});
     EXPECT_EQ(publication.result, PublicationResult::Published) << publication.error.toStdString();
     questions.clear();
-    return ImportaAtualizacaoRemota(*m_laptopDm, updateFilePath(folder, updateFileNameFor(entry)), {},
+    return ImportaAtualizacaoRemota(dm, updateFilePath(folder, updateFileNameFor(entry)), {},
                                     [this, &answer](const QString &question) {
                                         questions << question;
                                         return answer(question);

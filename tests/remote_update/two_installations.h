@@ -56,7 +56,22 @@ public:
     QStringList questions;         // asked of the laptop's user by the last update
     ScriptedImportDialog receptionDialog;
 
+    // A second laptop of the same sales person, set up as the first (made on first use): it numbers
+    // its orders from 1 as the first does, and sends and takes updates through the same folder.
+    TDMTab &secondLaptop();
+    RealisticInstallation &secondLaptopData();
+    int secondLaptopTakes(const RealisticOrder &order);
+    QList<int> sendFromSecond(const QList<int> &orders);
+    UpdateImportResult updateSecond(const std::function<bool(const QString &)> &answer);
+
 private:
+    struct SecondLaptop;
+    int takes(TDMTab &dm, RealisticInstallation &data, const RealisticOrder &order);
+    QList<int> sendFrom(TDMTab &dm, const QString &work, const QList<int> &orders);
+    UpdateImportResult updateOn(TDMTab &dm, const std::function<bool(const QString &)> &answer);
+    SecondLaptop &second();
+    std::unique_ptr<SecondLaptop> m_second;
+
     TestDatabases m_laptopSet;
     TestDatabases m_centralSet;
     std::unique_ptr<TDMTab> m_laptopDm;

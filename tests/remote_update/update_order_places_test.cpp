@@ -4,10 +4,14 @@
 #include "data/dmtab.h"
 #include "data/statement.h"
 #include "exchange/orders_from_central.h"
+#include "data/option_flags.h"
 #include "orders/central_order_mark.h"
+#include "orders/order_calculation.h"
 #include "tests/look_alike_clients.h"
 #include "tests/remote_update/two_installations.h"
 #include "tests/spreadsheets/client_sheet.h"
+
+#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -423,3 +427,106 @@ TEST_P(UpdateLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
 INSTANTIATE_TEST_SUITE_P(ByNameOrCodePage, UpdateLookAlikeClients, lookAlikeClientPairs(), lookAlikePairName);
 
 } // namespace repquib::testing
+
+namespace {
+
+// The figures of every order a computer holds, each once as many times as it holds them.
+QStringList everyOrdersFigures(TDMTab &dm)
+{
+    QStringList figures;
+    Statement orders(dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED order by PEDIDO"));
+    orders.exec();
+    QList<int> numbers;
+    while (orders.next())
+        numbers << orders.value(0).toInt();
+    orders.close();
+    for (int pedido : numbers)
+        figures << orderFigures(dm, pedido);
+    return figures;
+}
+
+} // namespace
+
+// Two laptops of one sales person number their orders from 1: A takes its 1 for the installation's
+// client, B its 1, of half the pieces, for another client of the central office, of the same
+// manufacturer and day. A's reaches the central office first; B's is asked about there ("JÁ FOI
+// IMPORTADO") and answered Não, or Sim. Whatever the answer, each laptop's update leaves its own
+// order whole, once, and brings the other's beside it: neither order is lost on its laptop.
+TEST(UpdateOrderPlaces, TwoLaptopsOrdersOfOneNumberStayTwoOrdersOnEachLaptopWhateverTheCentralOfficeAnswered)
+{
+    for (const bool importedAgain : {false, true}) {
+        SCOPED_TRACE(importedAgain ? "Sim" : "Não");
+        TwoInstallations two;
+        const int other = two.centralData().addClient(QStringLiteral("LOJA DO OUTRO LAPTOP"), QStringLiteral("OUTRO"),
+                                                      RealisticInstallation::cnpj(55667788));
+        ASSERT_TRUE(two.update(no).ok);
+        ASSERT_TRUE(two.updateSecond(no).ok);
+        const RealisticOrder ofA = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                     RealisticInstallation::cashCondition());
+        RealisticOrder ofB = two.secondLaptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                     RealisticInstallation::cashCondition());
+        ofB.client = other;
+        ofB.items[0].quantity /= 2;
+        const int a = two.laptopTakes(ofA);
+        const int b = two.secondLaptopTakes(ofB);
+        ASSERT_EQ(a, b) << "both number from 1";
+        const QString figuresOfA = orderFigures(two.laptop(), a);
+        const QString figuresOfB = orderFigures(two.secondLaptop(), b);
+        ASSERT_NE(figuresOfA, figuresOfB);
+
+        ASSERT_EQ(two.send({a}), QList<int>{a});
+        ASSERT_EQ(two.receive().size(), 1);
+        ASSERT_EQ(two.sendFromSecond({b}), QList<int>{b});
+        two.receptionDialog.answer = importedAgain;
+        two.receive();
+        ASSERT_FALSE(two.receptionDialog.questions.isEmpty()) << "the central office asked";
+
+        for (int round = 0; round < 2; ++round) {
+            SCOPED_TRACE(round == 0 ? "first updates" : "next updates");
+            ASSERT_TRUE(two.updateSecond(no).ok);
+            ASSERT_TRUE(two.update(no).ok);
+            const QStringList onA = everyOrdersFigures(two.laptop());
+            const QStringList onB = everyOrdersFigures(two.secondLaptop());
+            EXPECT_EQ(onA.count(figuresOfA), 1) << onA.join(QLatin1String(" | ")).toStdString();
+            EXPECT_EQ(onB.count(figuresOfB), 1) << onB.join(QLatin1String(" | ")).toStdString();
+            // The central office's order of that number comes to the laptop that did not send it.
+            EXPECT_EQ(onA.count(figuresOfB), importedAgain ? 1 : 0);
+            EXPECT_EQ(onB.count(figuresOfA), importedAgain ? 0 : 1);
+        }
+    }
+}
+
+// The central office changes the day and the pieces of an order the laptop sent (037) and
+// calculates it again: the order the update brings back is the laptop's, which takes the central
+// office's day and figures; the laptop holds it once, at this update and the next.
+TEST(UpdateOrderPlaces, ASentOrderTheCentralOfficeReDatedAndRePiecedComesBackAsTheLaptopsOwn)
+{
+    TwoInstallations two;
+    const int pedido = two.laptopTakes(two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                        RealisticInstallation::cashCondition()));
+    const QString figures = orderFigures(two.laptop(), pedido);
+    ASSERT_EQ(two.send({pedido}), QList<int>{pedido});
+    const QList<int> received = two.receive();
+    ASSERT_EQ(received.size(), 1);
+    TDMTab &central = two.central();
+    Statement(central.DalmorQuib, QStringLiteral("update CAPPED set DATAPEDIDO = ? where PEDIDO = ?"))
+        .exec({QDate(2026, 3, 9), received[0]});
+    Statement(central.DalmorQuib, QStringLiteral("update IMPPED set T1 = T1 + 2, QTDTOTAL = QTDTOTAL + 2 where PEDIDO = ?"))
+        .exec({received[0]});
+    QTemporaryDir copies;
+    CalculationRequest request;
+    request.recalculation.pedido = received[0];
+    request.parEmp = readManufacturerFlags(central, RealisticInstallation::kSharingCode).text();
+    request.dataEntregaD = QStringLiteral("01/04/2026");
+    ASSERT_TRUE(OrderCalculation(central, copies.path()).CalPedIDOClick(request).done);
+    const QString changed = orderFigures(central, received[0]);
+    ASSERT_NE(changed, figures);
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first update" : "next update");
+        ASSERT_TRUE(two.update(no).ok);
+        EXPECT_EQ(everyOrdersFigures(two.laptop()), QStringList{changed});
+        EXPECT_EQ(scalar(two.laptop().DalmorQuib, QStringLiteral("select max(DATAPEDIDO) from CAPPED")).toDate(),
+                  QDate(2026, 3, 9));
+    }
+}

@@ -302,6 +302,12 @@ protected:
         }
     }
 
+    // The manufacturer of an order of the central office.
+    int centralManufacturerOf(int pedido)
+    {
+        return central.scalar(QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?"), {pedido}).toInt();
+    }
+
     // Order 102 of the central office, typed with its total only, with 12 pieces at 10,00 on its
     // items since: 120,00 less the 3 % of its cascade, 3,60, as its calculation stores it.
     void calculateCentral102()
@@ -539,7 +545,8 @@ TEST_F(ExternalUpdateTest, WhatThisComputerHasNotSentIsKeptUnlessTheUserAgrees)
 }
 
 // This computer holds its own unsent order 101 (kept), its order 600 that the central office
-// received as its 102 (of its day, 6 March), and its order 601 sent but not at the server yet. The
+// received as its 102 (of its client, manufacturer and lines), and its order 601 sent but not at
+// the server yet. The
 // pull replaces 600 by the server's 102 with its figures, leaves 601 as it is, named, and stores
 // the server's 101 under a free number, named: at this pull and the next, nothing of any of them
 // is lost.
@@ -548,14 +555,15 @@ TEST_F(ExternalUpdateTest, EveryOrderSentStaysWithItsFiguresAndTheServersOrderOf
     FbConnection &main = dm->DalmorQuib;
     const auto own = [&main, this](int pedido, int bordero, double value, const QDate &day) {
         insertInto(main, QStringLiteral("CAPPED"),
-                   {{"PEDIDO", pedido}, {"DATAPEDIDO", day}, {"CODIGOCLIENTE", kOrdersClient},
-                    {"CODIGOVENDEDOR", 3}, {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0}, {"VALORPEDIDO", value}});
+                   {{"PEDIDO", pedido}, {"DATAPEDIDO", day}, {"CODIGOCLIENTE", kOrdersClient}, {"CODIGOVENDEDOR", 3},
+                    {"CODIGOFORNECEDOR", centralManufacturerOf(102)}, {"BORDERO", bordero}, {"PEDIDOVENDEDOR", 0},
+                    {"VALORPEDIDO", value}});
         testing::allowOrderTypedByItsTotal(local.folder(), pedido);
     };
     own(101, 0, 77.0, QDate(2024, 3, 20));
     own(600, 2, 1234.5678, QDate(2024, 3, 6));
     own(601, 2, 55.0, QDate(2024, 3, 20));
-    central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 600 where PEDIDO = 102"));
+    central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 600, CODIGOCLIENTE = ? where PEDIDO = 102"), {kOrdersClient});
     testing::allowOrderTypedByItsTotal(local.folder(), 602);
     ASSERT_TRUE(start()) << central.startError().toStdString();
     const QString placed = QStringLiteral("PEDIDO 101 DA CENTRAL GRAVADO NESTE COMPUTADOR COMO PEDIDO 602: O NÚMERO 101 É DO "
@@ -565,7 +573,8 @@ TEST_F(ExternalUpdateTest, EveryOrderSentStaysWithItsFiguresAndTheServersOrderOf
     for (const char *round : {"first pull", "next pull"}) {
         SCOPED_TRACE(round);
         questions.clear();
-        EXPECT_EQ(update(QStringLiteral("3"), false), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + placed);
+        EXPECT_EQ(update(QStringLiteral("3"), false), closingOf(2, 0, 0, 0) + QLatin1Char('\n') + placed)
+            << notices.join('|').toStdString() << questions.join('|').toStdString();
         EXPECT_EQ(questions.value(0), unsentOrdersQuestion({101, 500}));
         EXPECT_EQ(value(main, QStringLiteral("select list(PEDIDO) from (select PEDIDO from CAPPED order by PEDIDO)")).toString(),
                   QStringLiteral("101,102,400,500,601,602"));
@@ -583,16 +592,21 @@ TEST_F(ExternalUpdateTest, EveryOrderSentStaysWithItsFiguresAndTheServersOrderOf
 }
 
 // This computer's orders 101 and 102, both sent, became the central office's 102 and 101 (each of
-// its day there: 101 of 6 March, 102 of 5 March): each server order replaces the copy that holds
-// the other's number, both at once.
+// its client, manufacturer and lines there: 101 without items, 102 of two lines of F1 in VERDE):
+// each server order replaces the copy that holds the other's number, both at once.
 TEST_F(ExternalUpdateTest, OrdersWhoseNumbersTheCentralOfficeSwappedComeBackEachAsItsOwn)
 {
     FbConnection &main = dm->DalmorQuib;
     for (const auto &[pedido, day] : {std::pair{101, QDate(2024, 3, 6)}, std::pair{102, QDate(2024, 3, 5)}})
         insertInto(main, QStringLiteral("CAPPED"),
                    {{"PEDIDO", pedido}, {"DATAPEDIDO", day}, {"CODIGOCLIENTE", kOrdersClient},
-                    {"CODIGOVENDEDOR", 3}, {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}});
-    central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 203 - PEDIDO where PEDIDO in (101, 102)"));
+                    {"CODIGOFORNECEDOR", centralManufacturerOf(203 - pedido)}, {"CODIGOVENDEDOR", 3}, {"BORDERO", 2},
+                    {"PEDIDOVENDEDOR", 0}});
+    for (int item : {1, 2})
+        insertInto(main, QStringLiteral("IMPPED"),
+                   {{"PEDIDO", 102}, {"ITEM", item}, {"SEQ", item}, {"COR", "VERDE"}, {"PRODUTO", "F1"}});
+    central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 203 - PEDIDO, CODIGOCLIENTE = ? where PEDIDO in (101, 102)"),
+                 {kOrdersClient});
     ASSERT_TRUE(start()) << central.startError().toStdString();
 
     EXPECT_EQ(update(QStringLiteral("3"), false), closingOf(2, 0, 0, 0));
