@@ -109,6 +109,8 @@ struct EarlierImports::Statements {
     explicit Statements(FbConnection &main)
         : first(main, QStringLiteral("select first 1 PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = ? "
                                      "and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO")),
+          all(main, QStringLiteral("select PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDOVENDEDOR = ? "
+                                   "and coalesce(CODIGOVENDEDOR, 0) = ? order by PEDIDO")),
           own(main, QStringLiteral("select PEDIDO, VALORPEDIDO, SEL, CODIGOCLIENTE from CAPPED where PEDIDO = ? "
                                    "and coalesce(CODIGOVENDEDOR, 0) = ?")),
           header(main, QStringLiteral("select * from CAPPED where PEDIDO = ?")),
@@ -146,6 +148,7 @@ struct EarlierImports::Statements {
     }
 
     Statement first;
+    Statement all;
     Statement own;
     Statement header;
     Statement items;
@@ -164,6 +167,19 @@ std::optional<EarlierImport> EarlierImports::find(int senderNumber, int salesPer
     if (senderNumber == 0)
         return std::nullopt;
     return Statements::found(m->first, {senderNumber, salesPerson});
+}
+
+std::vector<EarlierImport> EarlierImports::findAll(int senderNumber, int salesPerson)
+{
+    std::vector<EarlierImport> all;
+    if (senderNumber == 0)
+        return all;
+    m->all.exec({senderNumber, salesPerson});
+    while (m->all.next())
+        all.push_back(EarlierImport{m->all.value(0).toInt(), roundMoney(m->all.number(1)),
+                                    m->all.value(2).toString() == OrderInUseMark::kInUse, m->all.value(3).toInt()});
+    m->all.close();
+    return all;
 }
 
 std::optional<EarlierImport> EarlierImports::findOwn(int pedido, int salesPerson)

@@ -58,6 +58,9 @@ public:
     // The first (lowest local number) order stored under the sender's number by the same
     // sales person; nothing for the number 0, which orders made here carry.
     std::optional<EarlierImport> find(int senderNumber, int salesPerson);
+    // Every order stored under the sender's number by the same sales person, lowest local number
+    // first: two computers taking orders for one sales person both number from 1. None for 0.
+    std::vector<EarlierImport> findAll(int senderNumber, int salesPerson);
     // The order of this office's number that a sender's computer received from here (by an update)
     // and made its own: the order of that number of the same sales person; nothing for 0.
     std::optional<EarlierImport> findOwn(int pedido, int salesPerson);

@@ -21,6 +21,7 @@
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
 #include "platform/question_dialog.h"
+#include "platform/shown_number.h"
 #include "registrations/client_tax_numbers.h"
 #include "ui/template/message_window.h"
 
@@ -153,17 +154,6 @@ QString registeredWithoutTaxNumberText(int code, const QVariantMap &row, int sal
              QString::number(salesPerson));
 }
 
-// The order stored here that a received one would replace: this office's order that the sender
-// made its own and sends back under this office's number, or an earlier import of it.
-std::optional<EarlierImport> importEarlier(EarlierImports &earlier, int pedido, int salesPerson, bool ownNumber)
-{
-    if (ownNumber) {
-        if (std::optional<EarlierImport> own = earlier.findOwn(pedido, salesPerson))
-            return own;
-    }
-    return earlier.find(pedido, salesPerson);
-}
-
 } // namespace
 
 // The packets of the package with their rows grouped by order, and the statements of the
@@ -182,6 +172,7 @@ struct PackageImport::Package {
           orderDiscountsOf(importRowsByOrder(orderDiscounts)),
           clientByCgc(dm.DalmorQuib, QStringLiteral("select first 1 CODIGO from CLIENTE where CGC = ?")),
           clientName(dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")),
+          storedManufacturer(dm.DalmorQuib, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?")),
           manufacturer(dm.DalmorQuibTransFB, QStringLiteral("select CODIGO from REPRES where CODIGO = ?")),
           earlier(dm), senders(dm.DalmorQuib), header(dm.DalmorQuib, schemaTable(QStringLiteral("CAPPED"))),
           item(dm.DalmorQuib, schemaTable(QStringLiteral("IMPPED"))),
@@ -213,6 +204,31 @@ struct PackageImport::Package {
             client.local = senders.find(salesPerson, senderCode);
         }
         return client;
+    }
+    // The order stored here that the received one would replace: this office's order the sender
+    // made its own, or an earlier import of it (its sender's number and sales person, and the same
+    // order by sameOrder).
+    std::optional<EarlierImport> earlierOf(const ReceivedOrder &order);
+    // Whether the order stored here is the received one as stored before (its sender may have
+    // changed its day, pieces and lines since): of its manufacturer and of its client. Another
+    // computer of the same sales person numbers its orders from 1 too: its order of the same
+    // number for another client is another order.
+    bool sameOrder(const EarlierImport &stored, int client, int manufacturer)
+    {
+        return client != 0 && stored.client == client && storedManufacturer.scalar({stored.pedido}).toInt() == manufacturer;
+    }
+    // An order as the question about another order of its number names it: "PEDIDO 80, DO CLIENTE
+    // 9 - LOJA AZUL, DE 1.580,00"; an order not stored yet without its number, and a client to be
+    // registered by its name.
+    QString orderText(int pedido, int client, double value, const QString &newClientName = QString())
+    {
+        const QString who = client != 0
+                                ? QStringLiteral("%1 - %2").arg(QString::number(client),
+                                                               clientName.scalar({client}).toString().trimmed())
+                                : QStringLiteral("NOVO %1").arg(newClientName.trimmed());
+        return (pedido != 0 ? QStringLiteral("PEDIDO %1, DO CLIENTE %2").arg(QString::number(pedido), who)
+                            : QStringLiteral("DO CLIENTE %1").arg(who))
+            + QStringLiteral(", DE %1").arg(shownNumber(value, 2));
     }
     // Whether the local client of that code bears that name: as it is, or as the update file
     // carried it to the sender, with "?" for each character its code page lacks.
@@ -248,6 +264,7 @@ struct PackageImport::Package {
     QHash<int, int> clientRecords; // the client record of each sender's client code
     Statement clientByCgc;
     Statement clientName;
+    Statement storedManufacturer;
     Statement manufacturer;
     EarlierImports earlier;
     SenderClients senders;
@@ -328,6 +345,14 @@ QString PackageImport::changedResendQuestion(int earlier)
                           "este pedido - %2 - Importa ?")
         .arg(earlier)
         .arg(kImportReplaces);
+}
+
+QString PackageImport::anotherOrderQuestion(int pedido, const QStringList &held, const QString &received)
+{
+    return QStringLiteral("PEDIDO: %1 - ESTA BASE JÁ TEM DE OUTRO PEDIDO DESSE NÚMERO DESSE VENDEDOR: %2. ESTE É %3: "
+                          "PODE SER DE OUTRO COMPUTADOR DO VENDEDOR - Importa como outro pedido (%4) ?")
+        .arg(QString::number(pedido), held.join(QStringLiteral("; ")), received,
+             held.size() == 1 ? QStringLiteral("o outro fica") : QStringLiteral("os outros ficam"));
 }
 
 QString PackageImport::manufacturerMissingMessage(int codigoFornecedor)
@@ -538,6 +563,20 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
     return orders;
 }
 
+std::optional<EarlierImport> PackageImport::Package::earlierOf(const ReceivedOrder &order)
+{
+    // This office's order that the sender made its own and sends back under this office's number.
+    if (order.ownNumber) {
+        if (std::optional<EarlierImport> own = earlier.findOwn(order.pedido, order.salesPerson))
+            return own;
+    }
+    for (const EarlierImport &stored : earlier.findAll(order.pedido, order.salesPerson)) {
+        if (sameOrder(stored, order.localClient, order.codRep))
+            return stored;
+    }
+    return std::nullopt;
+}
+
 void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImportResult &result)
 {
     using Cause = PackageImportSkip::Cause;
@@ -553,7 +592,7 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
             m_dialog.MostraMensagem(invalidCnpjMessage(order.pedido));
             cause = Cause::InvalidTaxNumber;
         } else if (const std::optional<EarlierImport> earlier =
-                       importEarlier(package.earlier, order.pedido, order.salesPerson, order.ownNumber)) {
+                       package.earlierOf(order)) {
             if (order.localClient != 0
                 && package.earlier.holdsSame(earlier->pedido, order.rows, EarlierImports::StoredFigures::WorkedOut)) {
                 cause = Cause::AlreadyIn; // nothing to store, nothing to ask
@@ -586,6 +625,22 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
             } else {
                 order.outcome = ReceivedOrder::Outcome::Replace;
                 order.earlier = *earlier;
+            }
+        } else if (const std::vector<EarlierImport> others = package.earlier.findAll(order.pedido, order.salesPerson);
+                 !others.empty()) {
+            // Orders of the number that are not this one (of another client, manufacturer or
+            // items): another computer of the sales person numbers its orders from 1 too. They
+            // stay whatever the answer; Yes stores this one beside them.
+            result.ImpOk = 1;
+            QStringList held;
+            for (const EarlierImport &other : others)
+                held << package.orderText(other.pedido, other.client, other.valorPedido);
+            const QString received = package.orderText(0, order.localClient, roundMoney(order.valorPedido),
+                                                       order.newClient ? order.newClient->value(QStringLiteral("NOME")).toString()
+                                                                       : QString());
+            if (!m_dialog.confirma(anotherOrderQuestion(order.pedido, held, received))) {
+                cause = Cause::Declined;
+                detail = others.front().pedido;
             }
         }
         if (!package.manufacturerExists(order.codRep)) {

@@ -5,6 +5,7 @@
 #include "exchange/package_writer.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace repquib {
 
@@ -72,6 +73,9 @@ public:
     // takes the earlier one's place.
     static QString likelyDuplicateQuestion(int earlier);
     static QString changedResendQuestion(int earlier);
+    // Orders of the number that are another order than the received one, each named with its
+    // client and value, and the received one: asked whether to store it beside them.
+    static QString anotherOrderQuestion(int pedido, const QStringList &held, const QString &received);
     static QString manufacturerMissingMessage(int codigoFornecedor);
     static QString inUseMessage(int pedido, int earlier);
     // An earlier import that was invoiced or effectuated in a load, with why it stays.
@@ -80,6 +84,7 @@ public:
 private:
     struct Package;
     struct ReceivedOrder;
+
     std::vector<ReceivedOrder> readOrders(Package &package);
     void decide(Package &package, ReceivedOrder &order, PackageImportResult &result);
     // Stores the order and returns its local number.

@@ -48,7 +48,9 @@ bool SentOrderIdentity::same(int pedido, int client, int manufacturer, int centr
 {
     if (manufacturer != centralManufacturer)
         return false;
-    if (client != centralClient && !m_madeHere.contains(client))
+    if (client == centralClient)
+        return true;
+    if (!m_madeHere.contains(client))
         return false;
     Lines here = linesHere(pedido);
     std::size_t count = 0;

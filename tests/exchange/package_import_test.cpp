@@ -12,6 +12,7 @@
 #include "finance/invoice_posting.h"
 #include "finance/posting_panel.h"
 #include "platform/question_dialog.h"
+#include "platform/shown_number.h"
 #include "registrations/client_record.h"
 #include "tests/client_code_rows.h"
 #include "tests/commit_refusal.h"
@@ -88,6 +89,18 @@ protected:
 
     // Orders 502, 501 and 503, 501's third item taking the key of its first.
     static PackageContents packageWithDuplicateItemKey();
+
+    // Order 502 of the package as imported here before, under the local number: its client
+    // (CNPJ 11.222.333/0001-81, here client 9) and its line, the header's values given.
+    void addEarlierImportOf502(int pedido, const QVariantMap &values)
+    {
+        if (clientsWithCnpj(target(), QStringLiteral("11.222.333/0001-81")) == 0)
+            addClient(target(), 9, QStringLiteral("11.222.333/0001-81"));
+        QVariantMap header = values;
+        header.insert(QStringLiteral("PEDIDOVENDEDOR"), 502);
+        addOrder(target(), pedido, 9, header);
+        addItem(target(), pedido, 1, QStringLiteral("BOTA-1"), QStringLiteral("Marrom"), 1);
+    }
 
     ScriptedImportDialog dialog;
 };
@@ -279,18 +292,25 @@ INSTANTIATE_TEST_SUITE_P(Roads, LineTexts,
                                            LineTextCase{"SentBeforeItsCalculation", '0', true}),
                          [](const ::testing::TestParamInfo<LineTextCase> &info) { return std::string(info.param.name); });
 
+// The name a computer registered a client under.
+QString clientName(TDMTab &dm, int code)
+{
+    return firstValue(dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?"), {code}).toString();
+}
+
 struct QuestionCase {
     const char *name;
-    bool sameValue;        // the order stored before under the sender's number has the value sent,
-                           // else 10,00
-    bool clientKnown;      // the client is registered here before the import
+    bool sameValue;   // the order stored before under the sender's number has the value sent,
+                      // else 10,00
+    bool clientKnown; // the client is registered here before the import, and the order stored
+                      // before is of it: the same order, sent again; else that order is of another
+                      // client (another computer of the sales person numbers from 1 too)
     bool answer;
-    bool asksDuplicate;    // "Se importar..." rather than "Pedido na sua base..."
 };
 
 class ImportQuestions : public PackageImportTest, public ::testing::WithParamInterface<QuestionCase> {};
 
-TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStoresNothing)
+TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileAnotherOrderOfTheNumberStays)
 {
     const QuestionCase &c = GetParam();
     const double sent = rows(source(), QStringLiteral("CAPPED"), 502).at(0).value(QStringLiteral("VALORPEDIDO")).toDouble();
@@ -301,26 +321,39 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
     addOrder(target(), 80, c.clientKnown ? 9 : kLocalClient,
              {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", earlierValue}, {"VALORENTREGUE", 100.0}, {"LANCADO", 1},
               {"VALORCOMISSAO", 5.0}, {"SEL", " "}});
-    insert(target(), QStringLiteral("IMPPED"), fullRow(QStringLiteral("IMPPED"), {{"PEDIDO", 80}, {"COR", "Velha"}}));
+    // Its line as sent before, of two pieces less.
+    addItem(target(), 80, 1, QStringLiteral("BOTA-1"), QStringLiteral("Marrom"), 1);
+    Statement(target().DalmorQuib, QStringLiteral("update IMPPED set QTDTOTAL = QTDTOTAL - 2 where PEDIDO = 80")).exec();
+    const QString earlierLine = rows(target(), QStringLiteral("IMPPED"), 80).at(0).value(QStringLiteral("QTDTOTAL")).toString();
     insert(target(), QStringLiteral("CONTPED"), {{"PEDIDO", 80}});
     dialog.answer = c.answer;
 
     const PackageImportResult result = import(package({502}));
 
     EXPECT_EQ(result.ImpOk, 1);
-    EXPECT_EQ(dialog.notices, QStringList{PackageImport::importedBeforeMessage(502, 80)});
-    EXPECT_EQ(dialog.questions, QStringList{c.asksDuplicate ? PackageImport::likelyDuplicateQuestion(80)
-                                                            : PackageImport::changedResendQuestion(80)});
+    if (c.clientKnown) {
+        EXPECT_EQ(dialog.notices, QStringList{PackageImport::importedBeforeMessage(502, 80)});
+        EXPECT_EQ(dialog.questions, QStringList{PackageImport::likelyDuplicateQuestion(80)});
+    } else {
+        EXPECT_TRUE(dialog.notices.isEmpty()) << dialog.notices.join('|').toStdString();
+        EXPECT_EQ(dialog.questions,
+                  QStringList{PackageImport::anotherOrderQuestion(
+                      502, {QStringLiteral("PEDIDO 80, DO CLIENTE %1 - %2, DE %3")
+                                .arg(QString::number(kLocalClient), clientName(target(), kLocalClient),
+                                     shownNumber(earlierValue, 2))},
+                      QStringLiteral("DO CLIENTE NOVO %1, DE %2").arg(clientName(source(), 153), shownNumber(sent, 2)))});
+    }
     // An invoiced order is never replaced (see below): the question promises no invoicing kept.
     EXPECT_FALSE(dialog.questions.front().contains(QStringLiteral("faturamento"))) << dialog.questions.front().toStdString();
     EXPECT_EQ(result.imported, c.answer ? 1 : 0);
     EXPECT_EQ(result.skipped, c.answer ? 0 : 1);
     EXPECT_FALSE(result.awaitsMend());
-    // Never a second copy.
-    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), 1);
-    EXPECT_EQ(count(target(), QStringLiteral("CONTPED")), 1);
+    // The same order is never stored twice; another order of the number stays beside it.
+    const int stored = c.answer && !c.clientKnown ? 2 : 1;
+    EXPECT_EQ(count(target(), QStringLiteral("CAPPED")), stored);
+    EXPECT_EQ(count(target(), QStringLiteral("CONTPED")), stored);
     const QVariantMap header = rows(target(), QStringLiteral("CAPPED"), 80).at(0);
-    if (c.answer) {
+    if (c.answer && c.clientKnown) {
         EXPECT_EQ(result.orders, QList<int>{80});
         EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), sent);
         EXPECT_EQ(header.value(QStringLiteral("PEDIDOREP")).toString(), QStringLiteral("39"));
@@ -333,8 +366,13 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
         EXPECT_EQ(firstValue(target().DalmorQuibTransFB, QStringLiteral("select PEDSEQ from REPRES where CODIGO = 7")).toInt(), 40);
     } else {
         EXPECT_DOUBLE_EQ(header.value(QStringLiteral("VALORPEDIDO")).toDouble(), earlierValue);
-        EXPECT_EQ(rows(target(), QStringLiteral("IMPPED"), 80).at(0).value(QStringLiteral("COR")).toString(),
-                  QStringLiteral("Velha"));
+        EXPECT_EQ(rows(target(), QStringLiteral("IMPPED"), 80).at(0).value(QStringLiteral("QTDTOTAL")).toString(), earlierLine);
+    }
+    if (stored == 2) {
+        ASSERT_EQ(result.orders.size(), 1);
+        EXPECT_NE(result.orders.at(0), 80);
+        EXPECT_EQ(without(rows(target(), QStringLiteral("IMPPED"), result.orders.at(0)), {QStringLiteral("PEDIDO")}),
+                  without(rows(source(), QStringLiteral("IMPPED"), 502), {QStringLiteral("PEDIDO")}));
     }
     // The client the package would register is registered only with its order.
     EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select count(*) from CLIENTE where CGC = ?"),
@@ -344,12 +382,12 @@ TEST_P(ImportQuestions, AnEarlierImportIsAskedAboutAndYesReplacesItWhileNoStores
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, ImportQuestions,
-    ::testing::Values(QuestionCase{"SameValueNewClientYes", true, false, true, true},
-                      QuestionCase{"SameValueNewClientNo", true, false, false, true},
-                      QuestionCase{"OtherValueKnownClientYes", false, true, true, true},
-                      QuestionCase{"OtherValueKnownClientNo", false, true, false, true},
-                      QuestionCase{"OtherValueNewClientYes", false, false, true, false},
-                      QuestionCase{"OtherValueNewClientNo", false, false, false, false}),
+    ::testing::Values(QuestionCase{"SameValueNewClientYes", true, false, true},
+                      QuestionCase{"SameValueNewClientNo", true, false, false},
+                      QuestionCase{"OtherValueKnownClientYes", false, true, true},
+                      QuestionCase{"OtherValueKnownClientNo", false, true, false},
+                      QuestionCase{"OtherValueNewClientYes", false, false, true},
+                      QuestionCase{"OtherValueNewClientNo", false, false, false}),
     [](const ::testing::TestParamInfo<QuestionCase> &info) { return std::string(info.param.name); });
 
 TEST_F(PackageImportTest, NoEarlierImportAsksNothingAndAClientSharedByTwoOrdersIsRegisteredOnce)
@@ -580,7 +618,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
 {
-    addTypedOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"SEL", "U"}});
+    addEarlierImportOf502(80, {{"SEL", "U"}, {"VALORPEDIDO", 1.0}});
     const PackageImportResult result = import(package({502}));
     EXPECT_EQ(result.imported, 0);
     ASSERT_EQ(result.skips.size(), 1);
@@ -588,8 +626,7 @@ TEST_F(PackageImportTest, AReplacedOrderOpenInAnOrderWindowIsLeftAsItIsForLater)
     EXPECT_TRUE(result.awaitsMend());
     EXPECT_EQ(dialog.notices.last(), PackageImport::inUseMessage(502, 80));
     EXPECT_EQ(rows(target(), QStringLiteral("CAPPED"), 80).at(0).value(QStringLiteral("SEL")).toString(), QStringLiteral("U"));
-    EXPECT_EQ(clientsWithCnpj(target(), QStringLiteral("11.222.333/0001-81")), 0);
-    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1) << "only the local order's";
+    EXPECT_EQ(count(target(), QStringLiteral("CLIENTE")), 1) << "only the order's, registered before";
 }
 
 TEST_F(PackageImportTest, ANewClientTakesTheNextCodeAndStartsActiveWhateverThePacketSays)
@@ -1155,12 +1192,11 @@ TEST_F(PackageImportTest, AReplacedOrderInvoicedOrLoadedIsNotReplacedAndIsNamed)
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.table);
-        Statement(target().DalmorQuib, QStringLiteral("delete from CAPPED")).exec();
-        Statement(target().DalmorQuib, QStringLiteral("delete from NFPED")).exec();
-        Statement(target().DalmorQuib, QStringLiteral("delete from LOTEEFETIVADO")).exec();
+        for (const char *table : {"IMPPED", "CAPPED", "NFPED", "LOTEEFETIVADO"})
+            Statement(target().DalmorQuib, QStringLiteral("delete from %1").arg(QLatin1String(table))).exec();
         dialog.notices.clear();
         dialog.questions.clear();
-        addTypedOrder(target(), 80, kLocalClient, {{"PEDIDOVENDEDOR", 502}, {"VALORPEDIDO", 1.0}});
+        addEarlierImportOf502(80, {{"VALORPEDIDO", 1.0}});
         insert(target(), QLatin1String(c.table), c.row);
 
         const PackageImportResult result = import(package({502}));

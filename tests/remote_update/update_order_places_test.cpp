@@ -449,9 +449,10 @@ QStringList everyOrdersFigures(TDMTab &dm)
 
 // Two laptops of one sales person number their orders from 1: A takes its 1 for the installation's
 // client, B its 1, of half the pieces, for another client of the central office, of the same
-// manufacturer and day. A's reaches the central office first; B's is asked about there ("JÁ FOI
-// IMPORTADO") and answered Não, or Sim. Whatever the answer, each laptop's update leaves its own
-// order whole, once, and brings the other's beside it: neither order is lost on its laptop.
+// manufacturer and day. A's reaches the central office first; B's is asked about there, the
+// question naming both, and answered Não (left out) or Sim (stored beside A's, which stays). Each
+// laptop's update leaves its own order whole, once, and brings the central office's others beside
+// it: no order is lost anywhere.
 TEST(UpdateOrderPlaces, TwoLaptopsOrdersOfOneNumberStayTwoOrdersOnEachLaptopWhateverTheCentralOfficeAnswered)
 {
     for (const bool importedAgain : {false, true}) {
@@ -479,7 +480,13 @@ TEST(UpdateOrderPlaces, TwoLaptopsOrdersOfOneNumberStayTwoOrdersOnEachLaptopWhat
         ASSERT_EQ(two.sendFromSecond({b}), QList<int>{b});
         two.receptionDialog.answer = importedAgain;
         two.receive();
-        ASSERT_FALSE(two.receptionDialog.questions.isEmpty()) << "the central office asked";
+        ASSERT_EQ(two.receptionDialog.questions.size(), 1);
+        EXPECT_TRUE(two.receptionDialog.questions[0].startsWith(
+            QStringLiteral("PEDIDO: %1 - ESTA BASE JÁ TEM DE OUTRO PEDIDO DESSE NÚMERO DESSE VENDEDOR: PEDIDO ").arg(a)))
+            << two.receptionDialog.questions[0].toStdString();
+        EXPECT_EQ(firstValue(two.central().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = ?"), {a})
+                      .toInt(),
+                  importedAgain ? 2 : 1);
 
         for (int round = 0; round < 2; ++round) {
             SCOPED_TRACE(round == 0 ? "first updates" : "next updates");
@@ -489,9 +496,9 @@ TEST(UpdateOrderPlaces, TwoLaptopsOrdersOfOneNumberStayTwoOrdersOnEachLaptopWhat
             const QStringList onB = everyOrdersFigures(two.secondLaptop());
             EXPECT_EQ(onA.count(figuresOfA), 1) << onA.join(QLatin1String(" | ")).toStdString();
             EXPECT_EQ(onB.count(figuresOfB), 1) << onB.join(QLatin1String(" | ")).toStdString();
-            // The central office's order of that number comes to the laptop that did not send it.
+            // The central office's orders of that number come to the laptop that did not send them.
             EXPECT_EQ(onA.count(figuresOfB), importedAgain ? 1 : 0);
-            EXPECT_EQ(onB.count(figuresOfA), importedAgain ? 0 : 1);
+            EXPECT_EQ(onB.count(figuresOfA), 1);
         }
     }
 }

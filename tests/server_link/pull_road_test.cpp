@@ -383,7 +383,7 @@ TEST_F(PullRoad, TheCentralOfficesOrderOfANumberTheLaptopsUnsentOrderHoldsComesB
 // office when the laptop's own order 1, of manufacturer 3, is sent and not received yet. Neither
 // the pull nor the update file takes the other laptop's order for the laptop's own: the laptop's
 // stays as sent, named, and the central office's comes beside it under the next number, known by
-// the central office's.
+// the central office's; once the central office stores the laptop's too, both are there.
 TEST_F(PullRoad, AnotherLaptopsOrderOfTheSameNumberAndSalesPersonLeavesTheLaptopsSentOrderAsItIs)
 {
     TestDatabases otherSet;
@@ -444,17 +444,30 @@ TEST_F(PullRoad, AnotherLaptopsOrderOfTheSameNumberAndSalesPersonLeavesTheLaptop
     }
     EXPECT_TRUE(questions.isEmpty()) << questions.join('\n').toStdString();
 
-    // The central office lets the laptop's order take the place of the other laptop's of its
-    // number: the next pull brings it back as the central office's, and the other laptop's order,
-    // no longer at the central office, goes.
-    ASSERT_EQ(receive(), atTheOffice);
+    // The central office, asked about the other laptop's order of the number, stores the laptop's
+    // beside it: the next pull brings it back as the central office's, once, and the other
+    // laptop's stays beside it.
+    const QList<int> stored = receive();
+    ASSERT_EQ(stored.size(), 1);
+    EXPECT_NE(stored[0], atTheOffice[0]);
     const QString again = pull();
-    EXPECT_TRUE(again.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 1 - NÃO RECEBIDOS: 0")))
+    EXPECT_TRUE(again.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!\nPEDIDOS RECEBIDOS: 2 - NÃO RECEBIDOS: 0")))
         << again.toStdString();
-    EXPECT_EQ(figuresOf(*laptop, own), ownFigures);
-    EXPECT_TRUE(isOrderFromCentral(laptop->DalmorQuib, own));
-    EXPECT_EQ(figuresOf(*laptop, beside), QStringLiteral("(sem o pedido %1)").arg(beside));
-    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 1);
+    QStringList held;
+    Statement orders(laptop->DalmorQuib, QStringLiteral("select PEDIDO from CAPPED order by PEDIDO"));
+    orders.exec();
+    QList<int> numbers;
+    while (orders.next())
+        numbers << orders.value(0).toInt();
+    orders.close();
+    for (int pedido : numbers) {
+        held << figuresOf(*laptop, pedido);
+        EXPECT_TRUE(isOrderFromCentral(laptop->DalmorQuib, pedido)) << pedido;
+    }
+    held.sort();
+    QStringList expected{ownFigures, officeFigures};
+    expected.sort();
+    EXPECT_EQ(held, expected);
 }
 
 // The central office publishes the sales person's update while it has no order of March; then it
