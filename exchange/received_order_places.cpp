@@ -256,7 +256,8 @@ bool ReceivedOrderPlaces::isOwnOrder(FbConnection &main, const Held &held, const
         return false;
     const CentralOrderRows rows = order.rows();
     return holdsCentralOrder(main, held.pedido, rows)
-        || m_identity->same(held.pedido, held.client, held.manufacturer, order.client, order.manufacturer, rows);
+        || m_identity->same(held.pedido, held.client, held.manufacturer, order.client, order.clientTaxNumber,
+                            order.manufacturer, rows);
 }
 
 bool ReceivedOrderPlaces::isCopyOf(FbConnection &main, const Held &held, const ArrivingOrder &order)

@@ -32,6 +32,8 @@ struct ArrivingOrder {
     int manufacturer = 0;
     QDate date;
     std::function<CentralOrderRows()> rows;
+    // The CNPJ or CPF of its client as the update brings that client; empty when it brings none.
+    QString clientTaxNumber = {};
 };
 
 // Where the orders of an update go among the orders of this computer. Orders are matched by what

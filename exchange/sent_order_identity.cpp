@@ -1,6 +1,7 @@
 #include "exchange/sent_order_identity.h"
 
 #include "data/statement.h"
+#include "exchange/client_tax_number.h"
 #include "exchange/code_page_texts.h"
 #include "exchange/orders_from_central.h"
 #include "registrations/client_origin.h"
@@ -43,7 +44,19 @@ SentOrderIdentity::Lines SentOrderIdentity::linesHere(int pedido)
     return lines;
 }
 
-bool SentOrderIdentity::same(int pedido, int client, int manufacturer, int centralClient, int centralManufacturer,
+QString SentOrderIdentity::taxNumberHere(int client)
+{
+    const auto known = m_taxNumbers.constFind(client);
+    if (known != m_taxNumbers.cend())
+        return *known;
+    const QString number = withoutTrailingBlanks(
+        Statement(m_main, QStringLiteral("select CGC from CLIENTE where CODIGO = ?")).scalar({client}).toString());
+    m_taxNumbers.insert(client, number);
+    return number;
+}
+
+bool SentOrderIdentity::same(int pedido, int client, int manufacturer, int centralClient,
+                             const QString &centralClientTaxNumber, int centralManufacturer,
                              const CentralOrderRows &central)
 {
     if (manufacturer != centralManufacturer)
@@ -51,6 +64,9 @@ bool SentOrderIdentity::same(int pedido, int client, int manufacturer, int centr
     if (client == centralClient)
         return true;
     if (!m_madeHere.contains(client))
+        return false;
+    const QString number = taxNumberHere(client);
+    if (taxNumberNamesOneClient(number) && number != withoutTrailingBlanks(centralClientTaxNumber))
         return false;
     Lines here = linesHere(pedido);
     std::size_t count = 0;

@@ -18,23 +18,26 @@ struct CentralOrderRows;
 // number and sales person only say which orders may be it; it is that order when the central
 // office's is of the same manufacturer and of the same client as a person: the client's code, which
 // the central office keeps for the clients it sent here; for a client registered here, which may
-// stand under another code there, the same item lines, each product in its colour as many times as
-// here. The central office may change the day, the pieces and the prices: the order stays one.
+// stand under another code there, its CNPJ or CPF when it has one that tells one client apart, and
+// the same item lines, each product in its colour as many times as here. The central office may
+// change the day, the pieces and the prices: the order stays one.
 // Reads in the transaction the caller holds. Throws DbError.
 class SentOrderIdentity {
 public:
     explicit SentOrderIdentity(FbConnection &main);
 
-    bool same(int pedido, int client, int manufacturer, int centralClient, int centralManufacturer,
-              const CentralOrderRows &central);
+    bool same(int pedido, int client, int manufacturer, int centralClient, const QString &centralClientTaxNumber,
+              int centralManufacturer, const CentralOrderRows &central);
 
 private:
     using Lines = std::map<std::pair<QString, QString>, int>; // (product, colour) -> lines
     Lines linesHere(int pedido);
+    QString taxNumberHere(int client);
 
     FbConnection &m_main;
     QSet<int> m_madeHere;
     QHash<int, Lines> m_lines;
+    QHash<int, QString> m_taxNumbers;
 };
 
 } // namespace repquib

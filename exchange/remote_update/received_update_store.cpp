@@ -110,13 +110,16 @@ std::vector<ArrivingOrder> arrivingOrders(const ReceivedUpdate &update)
     };
     static const qsizetype sender = place("PEDIDOVENDEDOR"), salesPerson = place("CODIGOVENDEDOR"),
                            manufacturer = place("CODIGOFORNECEDOR"), date = place("DATAPEDIDO");
+    QHash<int, QString> taxNumbers; // of the file's clients, by code
+    for (const UpdateFileClient &client : update.clients)
+        taxNumbers.insert(client.codigo, client.taxNumber);
     std::vector<ArrivingOrder> arriving;
     arriving.reserve(update.orders.size());
     for (const ReceivedOrder &order : update.orders) {
         const ReceivedRow header = update.orderHeader(order);
         arriving.push_back({order.pedido, header.value(sender).toInt(), header.value(salesPerson).toInt(), order.client,
                             header.value(manufacturer).toInt(), header.value(date).toDate(),
-                            [&update, &order] { return centralRows(update, order); }});
+                            [&update, &order] { return centralRows(update, order); }, taxNumbers.value(order.client)});
     }
     return arriving;
 }

@@ -105,20 +105,27 @@ private:
     QString m_name;
 };
 
-// The server's orders as the places of the orders tell them apart.
-std::vector<ArrivingOrder> arrivingOrders(const std::vector<ExternalUpdate::PulledOrder> &orders)
+// The server's orders as the places of the orders tell them apart, with their clients' numbers as
+// the server lists those clients.
+std::vector<ArrivingOrder> arrivingOrders(const std::vector<ExternalUpdate::PulledOrder> &orders,
+                                          const std::vector<QVariantMap> &clients)
 {
+    QHash<int, QString> taxNumbers;
+    for (const QVariantMap &client : clients)
+        taxNumbers.insert(client.value(QStringLiteral("CODIGO")).toInt(), client.value(QStringLiteral("CGC")).toString());
     std::vector<ArrivingOrder> arriving;
     arriving.reserve(orders.size());
     for (const ExternalUpdate::PulledOrder &order : orders) {
         const QVariantMap &header = order.header;
+        const int client = header.value(QStringLiteral("CODIGOCLIENTE")).toInt();
         arriving.push_back({order.pedido, header.value(QStringLiteral("PEDIDOVENDEDOR")).toInt(),
-                            header.value(QStringLiteral("CODIGOVENDEDOR")).toInt(),
-                            header.value(QStringLiteral("CODIGOCLIENTE")).toInt(),
+                            header.value(QStringLiteral("CODIGOVENDEDOR")).toInt(), client,
                             header.value(QStringLiteral("CODIGOFORNECEDOR")).toInt(),
-                            header.value(QStringLiteral("DATAPEDIDO")).toDate(), [&order] {
+                            header.value(QStringLiteral("DATAPEDIDO")).toDate(),
+                            [&order] {
                                 return CentralOrderRows{order.header, order.items, order.itemDiscounts, order.discounts};
-                            }});
+                            },
+                            taxNumbers.value(client)});
     }
     return arriving;
 }
@@ -281,7 +288,7 @@ QString ExternalUpdate::run(const QString &codVen, const QString &dataInicial, c
         // Which clients stay or go does not hang on the orders: the orders of clients that do
         // not stay are found first, then the user is asked about the rest.
         m_ordersPassedOver.unite(passOverOrdersWithoutClient(orders, incomingUpdate(clients, orders, {})));
-        places.emplace(m_dm.DalmorQuib, arrivingOrders(orders), period - m_ordersPassedOver,
+        places.emplace(m_dm.DalmorQuib, arrivingOrders(orders, clients), period - m_ordersPassedOver,
                        highestReservedOrder(m_dm.DalmorQuibTransFB), m_ordersAsked);
         places->leaveOut(passOverOrdersNotKnownOnTheirClient(orders, *places, incomingUpdate(clients, orders, {})));
         places->keep(keptOrders(*places) + m_ordersPassedOver);

@@ -79,6 +79,22 @@ QString textOf(TDMTab &dm, const QString &select, const QVariant &key)
 
 } // namespace
 
+// The figures of every order a computer holds, sorted.
+QStringList everyOrdersFigures(TDMTab &dm)
+{
+    Statement orders(dm.DalmorQuib, QStringLiteral("select PEDIDO from CAPPED"));
+    orders.exec();
+    QList<int> numbers;
+    while (orders.next())
+        numbers << orders.value(0).toInt();
+    orders.close();
+    QStringList figures;
+    for (int pedido : numbers)
+        figures << figuresOf(dm, pedido);
+    figures.sort();
+    return figures;
+}
+
 class PullRoad : public ::testing::Test {
 protected:
     void SetUp() override
@@ -116,9 +132,11 @@ protected:
     }
 
     // The central office receives what waits in the cloud folder; its numbers of the orders stored.
-    QList<int> receive()
+    // The central office receives what waits in the orders folder, answering its questions so.
+    QList<int> receive(bool answer = true)
     {
         ScriptedImportDialog dialog;
+        dialog.answer = answer;
         OrderReception reception(central.office(), dialog, centralWork.path());
         reception.prepare();
         FolderReceptionSource source(ordersFolder());
@@ -221,6 +239,7 @@ protected:
     QTemporaryDir centralWork;
     QStringList questions;
     QString yesTo; // the pull's questions holding it are answered Yes, the others No
+    void twoLaptopsOrdersOfOneNumber(bool storedBeside);
     bool serverReady = false;
 };
 
@@ -468,6 +487,53 @@ TEST_F(PullRoad, AnotherLaptopsOrderOfTheSameNumberAndSalesPersonLeavesTheLaptop
     QStringList expected{ownFigures, officeFigures};
     expected.sort();
     EXPECT_EQ(held, expected);
+}
+
+// Two laptops of one sales person each take their order 1, of the same manufacturer and day, for
+// other clients; the other laptop's reaches the central office first, and the laptop's is asked
+// about there and answered Não (it stays on the laptop) or Sim (stored beside). The pull leaves the
+// laptop holding its own order once, as taken, and the other laptop's beside it, at this pull and
+// the next.
+void PullRoad::twoLaptopsOrdersOfOneNumber(bool storedBeside)
+{
+    TestDatabases otherSet;
+    const std::unique_ptr<TDMTab> other = otherSet.dataModule();
+    RealisticInstallation otherData{*other};
+    RealisticOrder otherOrder = otherData.orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+    otherOrder.client = otherData.addClient(QStringLiteral("LOJA DO OUTRO LAPTOP"), QStringLiteral("OUTRO"),
+                                            RealisticInstallation::cnpj(55667788));
+    otherOrder.items[0].quantity = 23;
+    const int otherNumber = otherData.addOrder(otherOrder);
+    ASSERT_EQ(sendFrom(*other, {otherNumber}).sent, QList<int>{otherNumber});
+    const QList<int> atTheOffice = receive();
+    ASSERT_EQ(atTheOffice.size(), 1);
+    const QString officeFigures = figuresOf(central.office(), atTheOffice[0]);
+
+    const int own = take(7);
+    ASSERT_EQ(own, otherNumber) << "both laptops number their orders from 1";
+    const QString ownFigures = figuresOf(*laptop, own);
+    ASSERT_EQ(send({own}).sent, QList<int>{own});
+    EXPECT_EQ(receive(storedBeside).size(), storedBeside ? 1 : 0);
+
+    QStringList expected{ownFigures, officeFigures};
+    expected.sort();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round == 0 ? "first pull" : "next pull");
+        const QString closing = pull();
+        EXPECT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO!!!"))) << closing.toStdString();
+        EXPECT_EQ(everyOrdersFigures(*laptop), expected);
+    }
+}
+
+TEST_F(PullRoad, TwoLaptopsOrdersOfOneNumberForOtherClientsAreTwoOrdersWhenTheCentralOfficeLeavesOneOut)
+{
+    twoLaptopsOrdersOfOneNumber(false);
+}
+
+TEST_F(PullRoad, TwoLaptopsOrdersOfOneNumberForOtherClientsAreTwoOrdersWhenTheCentralOfficeStoresBoth)
+{
+    twoLaptopsOrdersOfOneNumber(true);
 }
 
 // The central office publishes the sales person's update while it has no order of March; then it
