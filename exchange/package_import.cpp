@@ -4,7 +4,6 @@
 #include "data/dmtab.h"
 #include "data/schema.h"
 #include "data/statement.h"
-#include "exchange/code_page_texts.h"
 #include "exchange/earlier_import.h"
 #include "exchange/held_order_texts.h"
 #include "exchange/received_order_figures.h"
@@ -130,11 +129,6 @@ bool importNoTaxNumber(const QString &text)
     return isNoTaxNumber(text) || text == QLatin1String("00000000000000");
 }
 
-QString importTrimmedName(const QString &name)
-{
-    return name.trimmed().toUpper();
-}
-
 // Puts the held texts of the order a received one replaces back into a row of values in the
 // table's column order (HeldOrderTexts).
 void restoreHeldValues(const TableDef &table, QVariantList &values,
@@ -229,17 +223,6 @@ struct PackageImport::Package {
         return (pedido != 0 ? QStringLiteral("PEDIDO %1, DO CLIENTE %2").arg(QString::number(pedido), who)
                             : QStringLiteral("DO CLIENTE %1").arg(who))
             + QStringLiteral(", DE %1").arg(shownNumber(value, 2));
-    }
-    // Whether the local client of that code bears that name: as it is, or as the update file
-    // carried it to the sender, with "?" for each character its code page lacks.
-    bool clientNamed(int code, const QString &name)
-    {
-        const QVariant stored = clientName.scalar({code});
-        if (stored.isNull())
-            return false;
-        const QString held = importTrimmedName(stored.toString());
-        const QString received = importTrimmedName(name);
-        return held == received || standsForHeldText(held, received);
     }
     bool manufacturerExists(int code)
     {
@@ -527,28 +510,13 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
                 package.clientsRead.insert(order.clientKey, client);
             }
             Package::Client &client = package.clientsRead[order.clientKey];
-            if (client.local == 0 && noTaxNumber) {
-                const QString name = clientRecord
-                                         ? PacketRow(package.clients, *clientRecord).text(QStringLiteral("NOME"), QString())
-                                         : QString();
-                if (order.ownNumber) {
-                    // This office's order that the sender received by an update and sends back:
-                    // the sender holds its client under this office's code.
-                    const std::optional<EarlierImport> own = package.earlier.findOwn(order.pedido, order.salesPerson);
-                    if (own && own->client != 0 && own->client == senderCode) {
-                        client.local = own->client;
-                        client.row.reset();
-                    }
-                }
-                // Registered by an earlier reception of this order (the package kept to be
-                // received again, or stored before that client's origin was recorded): that
-                // client, not a second one, unless this office has since put the order on
-                // another.
-                const std::optional<EarlierImport> earlier = package.earlier.find(order.pedido, order.salesPerson);
-                if (client.local == 0 && earlier && earlier->client != 0 && package.clientNamed(earlier->client, name)) {
-                    client.local = earlier->client;
+            if (client.local == 0 && noTaxNumber && order.ownNumber) {
+                // This office's order that the sender received by an update and sends back: the
+                // sender holds its client under this office's code.
+                const std::optional<EarlierImport> own = package.earlier.findOwn(order.pedido, order.salesPerson);
+                if (own && own->client != 0 && own->client == senderCode) {
+                    client.local = own->client;
                     client.row.reset();
-                    client.recorded = false;
                 }
             }
             order.localClient = client.local;
