@@ -52,12 +52,7 @@ void TRepForDet092::CadGruCliClick()
     }
 
     CentralOrderCopy copy(dm().DalmorQuib, FDConnectionAmazon);
-    copy.confirmaSegundaCopia = [](int pedido, int pedidoCentral) {
-        return askQuestion(QStringLiteral("O PEDIDO %1 JÁ ESTÁ NA CENTRAL (PEDIDO %2) - ENVIA OUTRA VEZ ?")
-                               .arg(pedido)
-                               .arg(pedidoCentral))
-            == Answer::Yes;
-    };
+    copy.confirmaSegundaCopia = [](int, int, const QString &question) { return askQuestion(question) == Answer::Yes; };
     copy.confirmaSubstituicao = [](int pedido) {
         return askQuestion(CentralOrderCopy::replaceQuestion(pedido)) == Answer::Yes;
     };

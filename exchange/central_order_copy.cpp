@@ -15,6 +15,7 @@
 #include "orders/order_stock.h"
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order.h"
+#include "platform/shown_number.h"
 
 #include <QHash>
 #include <QStringList>
@@ -130,8 +131,10 @@ struct CentralOrderCopy::Statements {
           items(local, central, QStringLiteral("IMPPED"), QStringLiteral("ITEM")),
           itemDiscounts(local, central, QStringLiteral("PERMUL"), QStringLiteral("ITEM, SEQ")),
           orderDiscounts(local, central, QStringLiteral("PERMULFIN"), QStringLiteral("SEQ")),
-          earlier(central, QStringLiteral("select first 1 PEDIDO from CAPPED where PEDIDOVENDEDOR = ? and "
-                                          "(CODIGOVENDEDOR = ? or (CODIGOVENDEDOR is null and ? is null))")),
+          earlier(central, QStringLiteral("select PEDIDO, CODIGOCLIENTE, CODIGOFORNECEDOR, VALORPEDIDO from CAPPED "
+                                          "where PEDIDOVENDEDOR = ? and (CODIGOVENDEDOR = ? or "
+                                          "(CODIGOVENDEDOR is null and ? is null)) order by PEDIDO")),
+          clientName(central, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")),
           last(central, QStringLiteral("select max(PEDIDO) from CAPPED")),
           recordsLoads(!Statement(central, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"))
                             .scalar({QStringLiteral("IMPCARREM")})
@@ -141,6 +144,7 @@ struct CentralOrderCopy::Statements {
 
     CopiedTable headers, items, itemDiscounts, orderDiscounts;
     Statement earlier;
+    Statement clientName;
     Statement last;
     // The central database records the items a load set at their sender (a database of the
     // order tables alone does not).
@@ -215,11 +219,67 @@ CentralOrderCopy::LocalOrder CentralOrderCopy::localOrder(int pedido)
     return std::move(*order);
 }
 
-int CentralOrderCopy::earlierCopy(const LocalOrder &order)
+CentralOrderCopy::Earlier CentralOrderCopy::earlierCopies(const LocalOrder &order)
 {
     static const int sellerColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("CODIGOVENDEDOR"));
+    static const int clientColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("CODIGOCLIENTE"));
+    static const int manufacturerColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("CODIGOFORNECEDOR"));
+    static const int valueColumn = columnOf(QStringLiteral("CAPPED"), QStringLiteral("VALORPEDIDO"));
+    Statements &s = statements();
     const QVariant vendedor = order.header.at(sellerColumn);
-    return statements().earlier.scalar({order.pedido, vendedor, vendedor}).toInt();
+    const int client = order.header.at(clientColumn).toInt();
+    const int manufacturer = order.header.at(manufacturerColumn).toInt();
+    Earlier found;
+    s.earlier.exec({order.pedido, vendedor, vendedor});
+    while (s.earlier.next()) {
+        const int pedido = s.earlier.value(0).toInt();
+        const int heldClient = s.earlier.value(1).toInt();
+        if (found.same == 0 && client != 0 && heldClient == client && s.earlier.value(2).toInt() == manufacturer) {
+            found.same = pedido;
+            found.held = {pedido, heldClient, s.earlier.value(3).toDouble()};
+        } else {
+            found.others.push_back({pedido, heldClient, s.earlier.value(3).toDouble()});
+        }
+    }
+    s.earlier.close();
+    found.here = {0, client, order.header.at(valueColumn).toDouble()};
+    return found;
+}
+
+QString CentralOrderCopy::orderText(const HeldOrder &held)
+{
+    QString who = QStringLiteral("SEM CLIENTE");
+    if (held.client != 0) {
+        who = QStringLiteral("%1 - %2").arg(QString::number(held.client),
+                                            statements().clientName.scalar({held.client}).toString().trimmed());
+    }
+    return (held.pedido != 0 ? QStringLiteral("PEDIDO %1, DO CLIENTE %2").arg(QString::number(held.pedido), who)
+                             : QStringLiteral("DO CLIENTE %1").arg(who))
+        + QStringLiteral(", DE %1").arg(shownNumber(held.value, 2));
+}
+
+QString CentralOrderCopy::secondCopyQuestion(int pedido, const QString &held, const QString &here)
+{
+    return QStringLiteral("O PEDIDO %1 JÁ ESTÁ NA CENTRAL: %2. ESTE É %3 - ENVIA OUTRA VEZ ?").arg(QString::number(pedido), held, here);
+}
+
+QString CentralOrderCopy::anotherOrderQuestion(int pedido, const QStringList &held, const QString &here)
+{
+    return QStringLiteral("O PEDIDO %1 NÃO ESTÁ NA CENTRAL, QUE TEM DE OUTRO PEDIDO DESSE NÚMERO DESSE VENDEDOR: %2. "
+                          "ESTE É %3: PODE SER DE OUTRO COMPUTADOR DO VENDEDOR - ENVIA COMO OUTRO PEDIDO (%4) ?")
+        .arg(QString::number(pedido), held.join(QStringLiteral("; ")), here,
+             held.size() == 1 ? QStringLiteral("o outro fica") : QStringLiteral("os outros ficam"));
+}
+
+QString CentralOrderCopy::question(int pedido, const Earlier &earlier)
+{
+    const QString here = orderText(earlier.here);
+    if (earlier.same != 0)
+        return secondCopyQuestion(pedido, orderText(earlier.held), here);
+    QStringList held;
+    for (const HeldOrder &other : earlier.others)
+        held << orderText(other);
+    return anotherOrderQuestion(pedido, held, here);
 }
 
 QString CentralOrderCopy::localRefusal(const LocalOrder &order)
@@ -279,15 +339,16 @@ CentralOrderCopy::Stored CentralOrderCopy::store(const LocalOrder &order, bool u
         try {
             FbTransaction transaction(m_central);
             if (unlessCopied) {
-                if (const int earlier = earlierCopy(order))
-                    return {0, earlier};
+                Earlier earlier = earlierCopies(order);
+                if (earlier.same != 0 || !earlier.others.empty())
+                    return {0, std::move(earlier)};
             }
             const int number = s.last.scalar().toInt() + 1;
             QVariantList header = order.header;
             header[sellerNumberColumn] = order.pedido;
             insertRows(order, number, header);
             transaction.commit();
-            return {number, 0};
+            return {number, {}};
         } catch (const NumberTaken &error) {
             if (attempt >= kNumberTries)
                 throw DbError(error.message());
@@ -394,7 +455,7 @@ bool CentralOrderCopy::replaceOwn(const LocalOrder &order, CentralCopyResult &re
 int CentralOrderCopy::centralCopyOf(int pedido)
 {
     const std::optional<LocalOrder> order = readLocal(pedido);
-    return order ? earlierCopy(*order) : 0;
+    return order ? earlierCopies(*order).same : 0;
 }
 
 QString CentralOrderCopy::placeUnderCentralClient(LocalOrder &order, CentralClientMatch &clients)
@@ -437,8 +498,10 @@ CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)
             // The earlier copy is looked for in the transaction that stores the order; the
             // question about a second copy is asked with no transaction open.
             Stored stored = store(order, true);
-            if (stored.earlier != 0) {
-                if (!(confirmaSegundaCopia && confirmaSegundaCopia(pedido, stored.earlier))) {
+            if (stored.earlier.same != 0 || !stored.earlier.others.empty()) {
+                const int held = stored.earlier.same != 0 ? stored.earlier.same : stored.earlier.others.front().pedido;
+                const QString asked = question(pedido, stored.earlier);
+                if (!(confirmaSegundaCopia && confirmaSegundaCopia(pedido, held, asked))) {
                     result.skipped << pedido;
                     continue;
                 }

@@ -2,11 +2,13 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 #include <QVariantList>
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <vector>
 
 namespace repquib {
 
@@ -26,7 +28,7 @@ struct CentralCopyResult {
         QString error;
     };
     QList<Copied> copied;
-    QList<int> skipped; // already there, and not copied again
+    QList<int> skipped; // an order of its number already there: not copied, as the user answered
     QList<Failed> failed;
 };
 
@@ -66,9 +68,14 @@ public:
     CentralOrderCopy(const CentralOrderCopy &) = delete;
     CentralOrderCopy &operator=(const CentralOrderCopy &) = delete;
 
-    // Asked when the central database already holds the order (same PEDIDOVENDEDOR and sales
-    // person): true copies it again. Without it, such an order is skipped.
-    std::function<bool(int pedido, int pedidoCentral)> confirmaSegundaCopia;
+    // Asked when the central database holds an order of the order's number (PEDIDOVENDEDOR) and
+    // sales person: pedidoCentral is the order there, question names it and this one by client and
+    // value. It is this order copied before when it is of the same client and manufacturer (the
+    // central office may have changed its day, pieces and prices): secondCopyQuestion. Else it is
+    // another computer's order of the sales person, which numbers its orders from 1 too:
+    // anotherOrderQuestion. True stores this one beside what is there, which stays whatever the
+    // answer; without it, such an order is skipped.
+    std::function<bool(int pedido, int pedidoCentral, const QString &question)> confirmaSegundaCopia;
     // Asked before an order of the central office made this computer's replaces the central
     // office's own: true replaces it. Without it, the order is refused.
     std::function<bool(int pedido)> confirmaSubstituicao;
@@ -78,6 +85,10 @@ public:
     static QString settledRefusal(int pedido, const QString &why);
     static QString inUseRefusal(int pedido);
     static QString declinedRefusal(int pedido);
+    // The questions of confirmaSegundaCopia: the orders as "PEDIDO 7, DO CLIENTE 9 - LOJA AZUL, DE
+    // 1.000,00", this one without its number.
+    static QString secondCopyQuestion(int pedido, const QString &held, const QString &here);
+    static QString anotherOrderQuestion(int pedido, const QStringList &held, const QString &here);
 
     CentralCopyResult copy(const QList<int> &orders);
 
@@ -91,9 +102,21 @@ public:
 private:
     struct LocalOrder;
     struct Statements;
+    struct HeldOrder {
+        int pedido = 0; // the central number; 0 for the order being copied
+        int client = 0;
+        double value = 0;
+    };
+    // The central orders of an order's number and sales person.
+    struct Earlier {
+        int same = 0;                 // the one of its client and manufacturer: its copy
+        HeldOrder held;               // that copy
+        std::vector<HeldOrder> others; // another computer's orders of that number
+        HeldOrder here;               // the order being copied, as the central office files it
+    };
     struct Stored {
-        int number = 0;  // the central number it took
-        int earlier = 0; // not stored: the central order that already holds it
+        int number = 0; // the central number it took
+        Earlier earlier; // not stored: the central orders of its number
     };
 
     Statements &statements();
@@ -102,7 +125,9 @@ private:
     static QString placeUnderCentralClient(LocalOrder &order, CentralClientMatch &clients);
     std::optional<LocalOrder> readLocal(int pedido);
     LocalOrder localOrder(int pedido);
-    int earlierCopy(const LocalOrder &order);
+    Earlier earlierCopies(const LocalOrder &order);
+    QString orderText(const HeldOrder &held);
+    QString question(int pedido, const Earlier &earlier);
     // Stores the order in a transaction of its own; when asked, only if no earlier copy is there.
     Stored store(const LocalOrder &order, bool unlessCopied);
     // Why the order cannot go as it is (it awaits its calculation); empty when it can.

@@ -10,6 +10,7 @@
 #include "exchange/central_order_copy.h"
 #include "orders/central_order_mark.h"
 #include "platform/question_dialog.h"
+#include "platform/shown_number.h"
 #include "platform/windows1252.h"
 #include "registrations/client_record.h"
 #include "tests/consistency/consistency_check.h"
@@ -28,6 +29,7 @@
 #include <chrono>
 #include <future>
 #include <thread>
+#include <tuple>
 
 #include <signal.h>
 
@@ -68,6 +70,11 @@ protected:
             if (typedByItsTotal(c.pedido))
                 allowOrderTypedByItsTotal(centralSet.folder(), c.pedidoCentral);
         }
+    }
+
+    double localOrderValue(int pedido)
+    {
+        return Statement(dm().DalmorQuib, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?")).scalar({pedido}).toDouble();
     }
 
     QVariant centralValue(const QString &sql, const QVariantList &values = {})
@@ -170,22 +177,83 @@ TEST_F(CentralCopy, AnEmptyCentralTableStartsAtOneAndASecondCopyIsCaught)
     EXPECT_EQ(result.copied[0].pedidoCentral, 1);
 
     QList<int> asked;
-    copy.confirmaSegundaCopia = [&asked](int pedido, int pedidoCentral) {
+    QString question;
+    copy.confirmaSegundaCopia = [&asked, &question](int pedido, int pedidoCentral, const QString &text) {
         asked << pedido << pedidoCentral;
+        question = text;
         return false;
     };
     result = copy.copy({1236, 1239});
     copiesTypedByTotal(result);
     EXPECT_EQ(asked, QList<int>({1236, 1}));
+    const QString value = centralValue(QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 1")).toString();
+    EXPECT_EQ(question, CentralOrderCopy::secondCopyQuestion(
+                            1236, QStringLiteral("PEDIDO 1, DO CLIENTE 160 - ANA SOUZA, DE %1").arg(shownNumber(value.toDouble(), 2)),
+                            QStringLiteral("DO CLIENTE 160 - ANA SOUZA, DE %1").arg(shownNumber(localOrderValue(1236), 2))));
     EXPECT_EQ(result.skipped, QList<int>{1236});
     ASSERT_EQ(result.copied.size(), 1);
     EXPECT_EQ(result.copied[0].pedidoCentral, 2);
 
-    copy.confirmaSegundaCopia = [](int, int) { return true; };
+    copy.confirmaSegundaCopia = [](int, int, const QString &) { return true; };
     result = copy.copy({1236});
     ASSERT_EQ(result.copied.size(), 1);
     EXPECT_EQ(result.copied[0].pedidoCentral, 3);
     EXPECT_EQ(centralValue(QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 1236")).toInt(), 2);
+}
+
+// Another computer of the sales person numbers its orders from 1 too: an order of the number for
+// another client or manufacturer there is another order, named beside this one, and stays
+// whatever the answer; only the one of the same client and manufacturer is this order's copy.
+TEST_F(CentralCopy, AnotherComputersOrderOfTheNumberIsNamedAndStaysWhateverTheAnswer)
+{
+    prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR, CODIGOVENDEDOR, CODIGOCLIENTE, "
+                                   "CODIGOFORNECEDOR, VALORPEDIDO) values (30, 1236, 4, 152, 7, 500)"),
+                    QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR, CODIGOVENDEDOR, CODIGOCLIENTE, "
+                                   "CODIGOFORNECEDOR, VALORPEDIDO) values (31, 1236, 4, 160, 8, 700)")});
+    for (const int held : {30, 31})
+        allowOrderTypedByItsTotal(centralSet.folder(), held);
+    const QString here = QStringLiteral("DO CLIENTE 160 - ANA SOUZA, DE %1").arg(shownNumber(localOrderValue(1236), 2));
+    const QString expected = CentralOrderCopy::anotherOrderQuestion(
+        1236, {QStringLiteral("PEDIDO 30, DO CLIENTE 152 - LOJA BELA VISTA LTDA, DE 500,00"),
+               QStringLiteral("PEDIDO 31, DO CLIENTE 160 - ANA SOUZA, DE 700,00")},
+        here);
+    EXPECT_TRUE(expected.contains(QStringLiteral("os outros ficam")));
+
+    for (const bool answer : {false, true}) {
+        SCOPED_TRACE(answer ? "Sim" : "Não");
+        CentralOrderCopy copy(dm().DalmorQuib, central);
+        QStringList questions;
+        QList<int> named;
+        copy.confirmaSegundaCopia = [&](int pedido, int pedidoCentral, const QString &question) {
+            named << pedido << pedidoCentral;
+            questions << question;
+            return answer;
+        };
+        const CentralCopyResult result = copy.copy({1236});
+        EXPECT_EQ(named, QList<int>({1236, 30}));
+        EXPECT_EQ(questions, QStringList{expected});
+        EXPECT_EQ(result.skipped, answer ? QList<int>() : QList<int>{1236});
+        EXPECT_EQ(result.copied.size(), answer ? 1 : 0);
+        // The other computer's orders stay as they were.
+        for (const auto &[held, client, manufacturer, value] :
+             {std::tuple{30, 152, 7, 500.0}, std::tuple{31, 160, 8, 700.0}}) {
+            EXPECT_EQ(centralValue(QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?"), {held}).toInt(), client);
+            EXPECT_EQ(centralValue(QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?"), {held}).toInt(),
+                      manufacturer);
+            EXPECT_EQ(centralValue(QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = ?"), {held}).toDouble(), value);
+        }
+    }
+    // Copied beside them: a later copy of it is this order's second copy, asked about as such.
+    CentralOrderCopy copy(dm().DalmorQuib, central);
+    QString asked;
+    copy.confirmaSegundaCopia = [&asked](int, int, const QString &question) {
+        asked = question;
+        return false;
+    };
+    EXPECT_EQ(copy.copy({1236}).skipped, QList<int>{1236});
+    EXPECT_TRUE(asked.startsWith(QStringLiteral("O PEDIDO 1236 JÁ ESTÁ NA CENTRAL: PEDIDO 32, DO CLIENTE 160 - ANA SOUZA")))
+        << asked.toStdString();
+    EXPECT_EQ(copy.centralCopyOf(1236), 32);
 }
 
 TEST_F(CentralCopy, AnOrderWhoseSecondItemIsRefusedLeavesNoTraceAndTheNextOrdersGoOn)
@@ -238,7 +306,7 @@ TEST_F(CentralCopy, TheServerStoppedBetweenOrdersLeavesWholeOrdersOnlyAndEveryLa
     prepareCentral({QStringLiteral("insert into CAPPED (PEDIDO, PEDIDOVENDEDOR, CODIGOVENDEDOR) values (7, 1236, 4)")});
     CentralOrderCopy copy(dm().DalmorQuib, central);
     // Asked about a second copy of 1236, the user answers after the server went away.
-    copy.confirmaSegundaCopia = [this](int, int) {
+    copy.confirmaSegundaCopia = [this](int, int, const QString &) {
         server.stop();
         return true;
     };

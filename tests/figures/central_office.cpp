@@ -55,7 +55,7 @@ namespace {
 CentralCopyResult copyAnswering(FbConnection &local, FbConnection &central, const QList<int> &orders)
 {
     CentralOrderCopy copy(local, central);
-    copy.confirmaSegundaCopia = [](int, int) { return true; };
+    copy.confirmaSegundaCopia = [](int, int, const QString &) { return true; };
     copy.confirmaSubstituicao = [](int) { return true; };
     return copy.copy(orders);
 }

@@ -47,10 +47,8 @@ StepOutcome copyToCentral(StepContext &context)
                         central.databaseFile(QStringLiteral("DALMORQUIB_FB.FDB"))}
             .configure(connection);
         CentralOrderCopy copy(dm.DalmorQuib, connection);
-        // An order the central office holds already is not copied a second time.
-        copy.confirmaSegundaCopia = [&context](int pedido, int pedidoCentral) {
-            const QString question =
-                QStringLiteral("O PEDIDO %1 JÁ ESTÁ NA CENTRAL (PEDIDO %2) - ENVIA OUTRA VEZ ?").arg(pedido).arg(pedidoCentral);
+        // An order of a number the central office holds already is not copied.
+        copy.confirmaSegundaCopia = [&context](int, int, const QString &question) {
             context.asked.emplace_back(question, Answer::No);
             return false;
         };
