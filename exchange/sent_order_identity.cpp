@@ -61,13 +61,15 @@ bool SentOrderIdentity::same(int pedido, int client, int manufacturer, int centr
 {
     if (manufacturer != centralManufacturer)
         return false;
-    if (client == centralClient)
-        return true;
-    if (!m_madeHere.contains(client))
-        return false;
-    const QString number = taxNumberHere(client);
-    if (taxNumberNamesOneClient(number) && number != withoutTrailingBlanks(centralClientTaxNumber))
-        return false;
+    if (client != centralClient) {
+        if (!m_madeHere.contains(client))
+            return false;
+        const QString number = taxNumberHere(client);
+        if (taxNumberNamesOneClient(number) && number != withoutTrailingBlanks(centralClientTaxNumber))
+            return false;
+    }
+    // Of the same client too: another computer of the sales person, or the phone, may have an
+    // order of that number for the client; what was sent is known by its lines.
     Lines here = linesHere(pedido);
     std::size_t count = 0;
     for (const auto &line : here)

@@ -15,12 +15,13 @@ struct CentralOrderRows;
 
 // Whether an order of the central office is an order of this computer as the central office holds
 // it. Every computer that takes orders for a sales person numbers them from 1, so the sender's
-// number and sales person only say which orders may be it; it is that order when the central
-// office's is of the same manufacturer and of the same client as a person: the client's code, which
-// the central office keeps for the clients it sent here; for a client registered here, which may
-// stand under another code there, its CNPJ or CPF when it has one that tells one client apart, and
-// the same item lines, each product in its colour as many times as here. The central office may
-// change the day, the pieces and the prices: the order stays one.
+// number and sales person only say which orders may be it (the phone's orders carry the server's
+// number there); it is that order when the central office's is of the same manufacturer, of the
+// same client as a person (the client's code, which the central office keeps for the clients it
+// sent here; for a client registered here, which may stand under another code there, its CNPJ or
+// CPF when it has one that tells one client apart) and of the same item lines, each product in its
+// colour as many times as here. The central office may change the day, the pieces and the prices:
+// the order stays one.
 // Reads in the transaction the caller holds. Throws DbError.
 class SentOrderIdentity {
 public:

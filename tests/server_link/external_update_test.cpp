@@ -591,6 +591,40 @@ TEST_F(ExternalUpdateTest, EveryOrderSentStaysWithItsFiguresAndTheServersOrderOf
     }
 }
 
+// A phone order the central office stored carries the server's number as its sender's number: one
+// that coincides with this computer's order 601, sent and not received yet, of the same sales
+// person, client, manufacturer and day, is another order (its lines are not 601's). The pull
+// leaves 601 as sent and brings the phone order beside it, at every pull.
+TEST_F(ExternalUpdateTest, APhoneOrderOfTheNumberAndDayOfASentOrderComesBesideIt)
+{
+    FbConnection &main = dm->DalmorQuib;
+    const QDate day(2024, 3, 20);
+    insertInto(main, QStringLiteral("CAPPED"),
+               {{"PEDIDO", 601}, {"DATAPEDIDO", day}, {"CODIGOCLIENTE", kOrdersClient}, {"CODIGOVENDEDOR", 3},
+                {"CODIGOFORNECEDOR", centralManufacturerOf(101)}, {"BORDERO", 2}, {"PEDIDOVENDEDOR", 0}, {"VALORPEDIDO", 55.0}});
+    testing::allowOrderTypedByItsTotal(local.folder(), 601);
+    central.exec(QStringLiteral("update CAPPED set PEDIDOVENDEDOR = 601, CODIGOCLIENTE = ?, DATAPEDIDO = ?, "
+                                "DATAENTREGA = 'IMEDIATO', PEDIDOREP = '0' where PEDIDO = 101"),
+                 {kOrdersClient, day});
+    ASSERT_TRUE(start()) << central.startError().toStdString();
+    const QString kept = QStringLiteral("PEDIDO 601 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO ESTÁ: A ATUALIZAÇÃO "
+                                        "AINDA NÃO O TRAZ DE VOLTA");
+    for (const char *round : {"first pull", "next pull"}) {
+        SCOPED_TRACE(round);
+        const QString closing = update(QStringLiteral("3"), false);
+        EXPECT_TRUE(closing.contains(kept)) << closing.toStdString();
+        EXPECT_EQ(value(main, QStringLiteral("select VALORPEDIDO from CAPPED where PEDIDO = 601")).toDouble(), 55.0)
+            << "601 as this computer sent it";
+        EXPECT_EQ(value(main, QStringLiteral("select BORDERO from CAPPED where PEDIDO = 601")).toInt(), 2);
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED where PEDIDO = 601")).toInt(), 0);
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = 601")).toInt(), 1)
+            << "the phone order beside it";
+        EXPECT_EQ(value(main, QStringLiteral("select count(*) from IMPPED i join CAPPED c on c.PEDIDO = i.PEDIDO "
+                                             "where c.PEDIDOVENDEDOR = 601")).toInt(),
+                  2);
+    }
+}
+
 // This computer's orders 101 and 102, both sent, became the central office's 102 and 101 (each of
 // its client, manufacturer and lines there: 101 without items, 102 of two lines of F1 in VERDE):
 // each server order replaces the copy that holds the other's number, both at once.
