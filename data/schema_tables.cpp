@@ -377,6 +377,16 @@ std::vector<TableDef> buildMainTables()
     pedcennum.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
     t.push_back(std::move(pedcennum));
 
+    // The computer each order received in a package came from (COMPUTADOR, the identity the
+    // sender keeps in its local database): every computer taking orders for a sales person numbers
+    // them from 1, and only the same computer's order of the number is the one received before.
+    // A row goes with its order.
+    TableDef pedremcom = table(Main, "PEDREMCOM", {
+        i("PEDIDO"), vc("COMPUTADOR", 36),
+    }, {"PEDIDO"});
+    pedremcom.foreignKeys.push_back({{QStringLiteral("PEDIDO")}, QStringLiteral("CAPPED"), {QStringLiteral("PEDIDO")}});
+    t.push_back(std::move(pedremcom));
+
     // When each order of the central office came to this computer (CHEGADA, by its own clock): an
     // update file made before it came knew nothing of it and never takes it for one the central
     // office withdrew. Orders received before the stamps have none. A row goes with its order.
@@ -634,6 +644,12 @@ std::vector<TableDef> buildLocalTables()
         i("SEQ"), flt("PERCENTUAL"),
     }));
 
+    // This computer's identity among the computers that send orders to the central office, made
+    // at its first package (one row).
+    t.push_back(table(Local, "COMPUTADOR", {
+        vc("ID", 36),
+    }, {"ID"}));
+
     // Order windows open on this computer.
     t.push_back(table(Local, "PROGRAMASABERTOS", {
         i("CODIGO"), vc("NomePrograma", 12),
@@ -667,7 +683,7 @@ const QStringList &tablesAddedLater()
                                     QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
                                     QStringLiteral("IMPCARREM"), QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN"),
                                     QStringLiteral("PEDCENCHE"), QStringLiteral("CLIREM"),
-                                    QStringLiteral("CLICEL")};
+                                    QStringLiteral("CLICEL"), QStringLiteral("PEDREMCOM"), QStringLiteral("COMPUTADOR")};
     return tables;
 }
 

@@ -72,7 +72,13 @@ std::vector<FieldDef> OrderExchangePackage::fields(Packet packet)
         clients.push_back(FieldDef{QString(kSenderOwnClientField), FieldType::Integer});
         return clients;
     }
-    case Packet::Orders: return stored(cdsPedidoFields());
+    case Packet::Orders: {
+        // After the order's columns, the computer that sent it; empty in the packages of older
+        // versions.
+        std::vector<FieldDef> orders = stored(cdsPedidoFields());
+        orders.push_back(FieldDef{QString(kSenderComputerField), FieldType::Text, 36});
+        return orders;
+    }
     case Packet::Items: return stored(cdsItemFields());
     case Packet::ItemDiscounts: return stored(cdsPerMulFields());
     case Packet::OrderDiscounts: return stored(cdsPerMulFinFields());

@@ -41,12 +41,16 @@ public:
     // "Cliente", "Capa", "Cor", "PerMul" and "PerMulFin".
     static QString prefix(Packet packet);
     // The fields a packet carries, in order (the data sets' stored fields; the clients' packet
-    // adds kSenderOwnClientField).
+    // adds kSenderOwnClientField, the orders' kSenderComputerField).
     static std::vector<FieldDef> fields(Packet packet);
     // The field of a client's record that says whether the sender registered the client itself
     // (1: a person this office knows only by the record of where it came from) or holds it as this
     // office's client of its code, received from here (0). Readers of older versions skip it.
     static constexpr const char *kSenderOwnClientField = "CLILOC";
+    // The field of an order's record naming the computer that sent it (exchange/sending_computer.h):
+    // the central office's order of its number and sales person from another computer is another
+    // order. Readers of older versions skip it; the packages of older versions lack it.
+    static constexpr const char *kSenderComputerField = "COMPUTADOR";
 
 private:
     explicit OrderExchangePackage(QString suffix) : m_suffix(std::move(suffix)) {}

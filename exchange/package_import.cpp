@@ -167,6 +167,9 @@ struct PackageImport::Package {
           clientByCgc(dm.DalmorQuib, QStringLiteral("select first 1 CODIGO from CLIENTE where CGC = ?")),
           clientName(dm.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")),
           storedManufacturer(dm.DalmorQuib, QStringLiteral("select CODIGOFORNECEDOR from CAPPED where PEDIDO = ?")),
+          storedComputer(dm.DalmorQuib, QStringLiteral("select COMPUTADOR from PEDREMCOM where PEDIDO = ?")),
+          recordComputer(dm.DalmorQuib, QStringLiteral("update or insert into PEDREMCOM (PEDIDO, COMPUTADOR) values (?, ?) "
+                                                       "matching (PEDIDO)")),
           manufacturer(dm.DalmorQuibTransFB, QStringLiteral("select CODIGO from REPRES where CODIGO = ?")),
           earlier(dm), senders(dm.DalmorQuib), header(dm.DalmorQuib, schemaTable(QStringLiteral("CAPPED"))),
           item(dm.DalmorQuib, schemaTable(QStringLiteral("IMPPED"))),
@@ -204,12 +207,15 @@ struct PackageImport::Package {
     // order by sameOrder).
     std::optional<EarlierImport> earlierOf(const ReceivedOrder &order);
     // Whether the order stored here is the received one as stored before (its sender may have
-    // changed its day, pieces and lines since): of its manufacturer and of its client. Another
-    // computer of the same sales person numbers its orders from 1 too: its order of the same
-    // number for another client is another order.
-    bool sameOrder(const EarlierImport &stored, int client, int manufacturer)
+    // changed its day, pieces and lines since): of its manufacturer and of its client, and from
+    // the same computer where both packages named it. Another computer of the same sales person
+    // numbers its orders from 1 too: its order of the same number is another order.
+    bool sameOrder(const EarlierImport &stored, int client, int manufacturer, const QString &computer)
     {
-        return client != 0 && stored.client == client && storedManufacturer.scalar({stored.pedido}).toInt() == manufacturer;
+        if (client == 0 || stored.client != client || storedManufacturer.scalar({stored.pedido}).toInt() != manufacturer)
+            return false;
+        const QString recorded = storedComputer.scalar({stored.pedido}).toString().trimmed();
+        return computer.isEmpty() || recorded.isEmpty() || recorded == computer;
     }
     // An order as the question about another order of its number names it: "PEDIDO 80, DO CLIENTE
     // 9 - LOJA AZUL, DE 1.580,00"; an order not stored yet without its number, and a client to be
@@ -248,6 +254,8 @@ struct PackageImport::Package {
     Statement clientByCgc;
     Statement clientName;
     Statement storedManufacturer;
+    Statement storedComputer;
+    Statement recordComputer;
     Statement manufacturer;
     EarlierImports earlier;
     SenderClients senders;
@@ -275,6 +283,7 @@ struct PackageImport::ReceivedOrder {
     // The client: found here, or to be registered from its record under a key that the
     // package's other orders of the same client share.
     int localClient = 0;
+    QString computer;              // the computer that sent it; empty in older packages
     int senderClient = 0;          // its code at the sender
     bool withoutTaxNumber = false; // found by where it came from alone
     QString clientKey;
@@ -429,6 +438,8 @@ std::vector<PackageImport::ReceivedOrder> PackageImport::readOrders(Package &pac
             // that the sender made its own carries this office's number, which is its number too.
             order.ownNumber = record.integerOr(QStringLiteral("PEDIDOVENDEDOR"), 0) == order.pedido;
             order.codRep = record.integerOr(QStringLiteral("CODIGOFORNECEDOR"), 0);
+            order.computer =
+                record.value(QLatin1String(OrderExchangePackage::kSenderComputerField)).toString().trimmed().left(36);
             QVariantMap &header = order.rows.header;
             header = order_packet_rows::header(record);
             header.insert(QStringLiteral("PEDIDOVENDEDOR"), order.pedido);
@@ -539,7 +550,7 @@ std::optional<EarlierImport> PackageImport::Package::earlierOf(const ReceivedOrd
             return own;
     }
     for (const EarlierImport &stored : earlier.findAll(order.pedido, order.salesPerson)) {
-        if (sameOrder(stored, order.localClient, order.codRep))
+        if (sameOrder(stored, order.localClient, order.codRep, order.computer))
             return stored;
     }
     return std::nullopt;
@@ -679,6 +690,8 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         }
         header.insert(QStringLiteral("PEDIDO"), PedSeqPed);
         package.header.insert(header);
+        if (!order.computer.isEmpty())
+            package.recordComputer.exec({PedSeqPed, order.computer});
     }, ImportRace::Possible);
     // Every row's first column is its order's number.
     for (QVariantList &values : order.rows.items) {

@@ -16,9 +16,11 @@ using Packet = OrderExchangePackage::Packet;
 
 // Fields that packets of older versions lack: the client's references, group, contacts'
 // e-mails, SUFRAMA, site, IPI and e-mail switches, the numbers and complements of its
-// addresses, and whether the sender registered it itself.
+// addresses, and whether the sender registered it itself; the computer that sent an order.
 bool addedLater(Packet packet, const QString &field)
 {
+    if (packet == Packet::Orders)
+        return field.compare(QLatin1String(OrderExchangePackage::kSenderComputerField), Qt::CaseInsensitive) == 0;
     static const QStringList clientFields{
         QStringLiteral("REFERENCIACOMERCIAL"), QStringLiteral("REFERENCIAREPRESENTANTE"), QStringLiteral("CODGRU"),
         QStringLiteral("EMAILCONFINANCEIRO"),  QStringLiteral("EMAILCONCOMPRA"),          QStringLiteral("SUFRAMA"),

@@ -1,6 +1,7 @@
 #include "exchange/package_writer.h"
 
 #include "data/dmtab.h"
+#include "exchange/sending_computer.h"
 #include "orders/central_order_mark.h"
 #include "platform/archive.h"
 #include "platform/data_folder.h"
@@ -295,6 +296,8 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     for (Packet packet : OrderExchangePackage::kPackets)
         build.contents.packet(packet).fields = OrderExchangePackage::fields(packet);
 
+    // Made at the first package, before the snapshots.
+    const QString computer = sendingComputer(m_dm.DalmorLocalFB);
     // One snapshot of both databases for the whole batch (and one transaction, not one a read).
     FbTransaction mainSnapshot(m_dm.DalmorQuib);
     FbTransaction masterSnapshot(m_dm.DalmorQuibTransFB);
@@ -308,6 +311,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
     const int cnpjRep = q.orderRecord.field(QStringLiteral("CnpjRep"));
     const int cnpjCli = q.orderRecord.field(QStringLiteral("CNPJCli"));
     const int pedidoVendedor = q.orderRecord.field(QStringLiteral("PEDIDOVENDEDOR"));
+    const int sender = q.orderRecord.field(QLatin1String(OrderExchangePackage::kSenderComputerField));
     const std::array<int, 4> orderNumberFields{
         q.orderRecord.field(QStringLiteral("PEDIDO")), q.orderDiscountRecord.field(QStringLiteral("PEDIDO")),
         q.itemRecord.field(QStringLiteral("PEDIDO")), q.itemDiscountRecord.field(QStringLiteral("PEDIDO"))};
@@ -405,6 +409,7 @@ PackageBuild PackageWriter::build(const QList<PackageOrder> &orders)
                     : packetValue(q.manufacturer.value(manufacturerRow.front(), q.manufacturer.fieldIndex(QStringLiteral("CNPJ"))),
                                   FieldType::Text);
             order[cnpjCli] = cgc;
+            order[sender] = computer;
             // An order taken here carries no sender's number. One of the central office's made an
             // order of this computer carries the central office's number there, its own number
             // too, by which the central office finds the order it replaces.

@@ -78,6 +78,8 @@ ORDER_FIELDS = [
     ("PROGRAMADO", "i4", 0, False), ("DATAPROGRAMACAO", "date", 0, False), ("ENTFAT", "i4", 0, False),
     ("VALPEDCOM", "r4", 0, False), ("REDESPACHE", "i4", 0, False), ("CnpjRep", "string", 18, False),
     ("CNPJCli", "string", 18, False),
+    # The computer that sent the order.
+    ("COMPUTADOR", "string", 36, False),
 ]
 
 ITEM_FIELDS = [

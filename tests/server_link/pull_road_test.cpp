@@ -240,6 +240,7 @@ protected:
     QStringList questions;
     QString yesTo; // the pull's questions holding it are answered Yes, the others No
     void twoLaptopsOrdersOfOneNumber(bool storedBeside);
+    void twoLaptopsOrdersOfOneNumberForOneClient(bool storedBeside);
     bool serverReady = false;
 };
 
@@ -534,6 +535,71 @@ TEST_F(PullRoad, TwoLaptopsOrdersOfOneNumberForOtherClientsAreTwoOrdersWhenTheCe
 TEST_F(PullRoad, TwoLaptopsOrdersOfOneNumberForOtherClientsAreTwoOrdersWhenTheCentralOfficeStoresBoth)
 {
     twoLaptopsOrdersOfOneNumber(true);
+}
+
+// Two laptops of one sales person each take their order 1 for the same client, of the same
+// manufacturer and day; the other laptop's reaches the central office first. The laptop's comes
+// from another computer: the central office asks about it as another order of the number, naming
+// both, never as the one it imported before; Sim stores it beside, Não leaves it out, and the other
+// laptop's stays as it came either way.
+void PullRoad::twoLaptopsOrdersOfOneNumberForOneClient(bool storedBeside)
+{
+    TestDatabases otherSet;
+    const std::unique_ptr<TDMTab> other = otherSet.dataModule();
+    RealisticInstallation otherData{*other};
+    RealisticOrder otherOrder = otherData.orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                           RealisticInstallation::cashCondition());
+    otherOrder.items[0].quantity = 23;
+    const int otherNumber = otherData.addOrder(otherOrder);
+    ASSERT_EQ(sendFrom(*other, {otherNumber}).sent, QList<int>{otherNumber});
+    const QList<int> atTheOffice = receive();
+    ASSERT_EQ(atTheOffice.size(), 1);
+    const QString officeFigures = figuresOf(central.office(), atTheOffice[0]);
+
+    const int own = take(7);
+    ASSERT_EQ(own, otherNumber) << "both laptops number their orders from 1";
+    const QString ownFigures = figuresOf(*laptop, own);
+    ASSERT_EQ(send({own}).sent, QList<int>{own});
+    ScriptedImportDialog dialog;
+    dialog.answer = storedBeside;
+    OrderReception reception(central.office(), dialog, centralWork.path());
+    reception.prepare();
+    FolderReceptionSource source(ordersFolder());
+    QList<int> stored;
+    for (const ReceivedArchive &archive : reception.receive(source, OrderReception::ImportedBefore::Remove).archives)
+        stored << archive.import.orders;
+
+    ASSERT_EQ(dialog.questions.size(), 1) << dialog.questions.join('\n').toStdString();
+    EXPECT_TRUE(dialog.questions[0].contains(QStringLiteral("PODE SER DE OUTRO COMPUTADOR DO VENDEDOR")))
+        << dialog.questions[0].toStdString();
+    EXPECT_EQ(figuresOf(central.office(), atTheOffice[0]), officeFigures) << "the other laptop's order stays as it came";
+    EXPECT_EQ(stored.size(), storedBeside ? 1 : 0);
+    Statement clients(central.office().DalmorQuib,
+                      QStringLiteral("select CODIGOCLIENTE, PEDIDO from CAPPED where PEDIDOVENDEDOR = ? order by PEDIDO"));
+    clients.exec({own});
+    QList<int> orders, clientCodes;
+    while (clients.next()) {
+        clientCodes << clients.value(0).toInt();
+        orders << clients.value(1).toInt();
+    }
+    clients.close();
+    if (storedBeside) {
+        ASSERT_EQ(orders, (QList<int>{atTheOffice[0], stored.value(0)}));
+        EXPECT_EQ(clientCodes.value(0), clientCodes.value(1)) << "one client";
+        EXPECT_EQ(figuresOf(central.office(), stored.value(0)), ownFigures);
+    } else {
+        EXPECT_EQ(orders, QList<int>{atTheOffice[0]});
+    }
+}
+
+TEST_F(PullRoad, TwoLaptopsOrdersOfOneNumberForOneClientAreTwoOrdersWhenTheCentralOfficeLeavesOneOut)
+{
+    twoLaptopsOrdersOfOneNumberForOneClient(false);
+}
+
+TEST_F(PullRoad, TwoLaptopsOrdersOfOneNumberForOneClientAreTwoOrdersWhenTheCentralOfficeStoresBoth)
+{
+    twoLaptopsOrdersOfOneNumberForOneClient(true);
 }
 
 // The central office publishes the sales person's update while it has no order of March; then it
