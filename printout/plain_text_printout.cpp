@@ -162,16 +162,34 @@ QString digits(qint64 value, int width)
     return QStringLiteral("%1").arg(value, width, 10, QLatin1Char('0'));
 }
 
+// A text with each control character a blank: a tab, line feed or form feed would move the
+// printer's head or paper and every column after it. The remark keeps its line breaks, which
+// part it into its printed lines.
+QString blankedControls(QString text, bool keepLineBreaks = false)
+{
+    for (QChar &character : text) {
+        if (character.category() != QChar::Other_Control)
+            continue;
+        if (keepLineBreaks && (character == QLatin1Char('\r') || character == QLatin1Char('\n')))
+            continue;
+        character = QLatin1Char(' ');
+    }
+    return text;
+}
+
 // The order with its texts as the printer prints them, one character per printed one (a
-// decomposed accent joined to its letter, a character the code page lacks a single "?"), so
-// that every column is counted as it comes out on paper.
+// decomposed accent joined to its letter, a character the code page lacks a single "?", a
+// control character a blank), so that every column is counted as it comes out on paper.
 PlainTextOrder asPrinted(PlainTextOrder order)
 {
     for (QString *text : {&order.CONDICAOPAGAMENTO, &order.DESMUL, &order.NOMEFAN, &order.RUA, &order.NUMERO,
-                          &order.BAIRRO, &order.TELEFONE, &order.ObsPed})
-        *text = throughWindows1252(*text);
-    for (PlainTextItem &item : order.items)
-        item.DESCRICAO = throughWindows1252(item.DESCRICAO);
+                          &order.BAIRRO, &order.TELEFONE})
+        *text = throughWindows1252(blankedControls(*text));
+    order.ObsPed = throughWindows1252(blankedControls(order.ObsPed, true));
+    for (PlainTextItem &item : order.items) {
+        item.DESCRICAO = throughWindows1252(blankedControls(item.DESCRICAO));
+        item.loadedMark = blankedControls(item.loadedMark);
+    }
     return order;
 }
 

@@ -53,7 +53,7 @@ struct PlainTextOrder {
 // takes two, both on one page, which then ends as a full page of items does), the closing
 // block with the remarks and the total on the last item's page when it fits, else on a page
 // of its own. Texts as the printer's code page prints them (composed, one "?" for each
-// character it lacks), counted so in their columns. Numbers and dates in the locale's
+// character it lacks, a blank for each control character), counted so in their columns. Numbers and dates in the locale's
 // separators and short date format. Each line
 // total is its quantity times its unit price by the rule of the order's figures
 // (orders/order_figures.h), and the order's cascade and discount in value print under them

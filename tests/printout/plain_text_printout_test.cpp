@@ -455,6 +455,52 @@ TEST_F(PlainTextRealistic, EveryFigurePrintsWhateverTheDescriptionHolds)
                 kBrazil.toDouble(lines.at(14).section(QLatin1Char(':'), 1).trimmed()), 0.001);
 }
 
+// A tab, a line feed or a form feed in a product's description (a product import keeps them) or a
+// client's name prints as a blank: every figure stays in its column, the page its 34 lines.
+TEST_F(PlainTextRealistic, ControlCharactersInTextsPrintAsBlanks)
+{
+    RealisticInstallation &in = installation();
+    RealisticOrder order;
+    order.manufacturer = RealisticInstallation::kWithSizeGrids;
+    order.client = in.addClient(QStringLiteral("LOJA\tDO\fCONTROLE LTDA"), QStringLiteral("LOJA\tDO\nCONTROLE"),
+                                RealisticInstallation::cnpj(45678913));
+    order.salesPerson = in.salesPerson();
+    order.condition = RealisticInstallation::cashCondition();
+    const struct {
+        QString code, description;
+        QString printed;
+    } items[] = {
+        {QStringLiteral("CAMISA-TAB"), QStringLiteral("CAMISA\tPOLO"), QStringLiteral("CAMISA POLO")},
+        {QStringLiteral("CALCA-LF"), QStringLiteral("CALCA\nJEANS"), QStringLiteral("CALCA JEANS")},
+        {QStringLiteral("BONE-FF"), QStringLiteral("BONE\fAZUL\r"), QStringLiteral("BONE AZUL ")},
+    };
+    for (const auto &item : items) {
+        RealisticItem typed;
+        typed.product = in.addProduct(order.manufacturer, item.code, item.description, QStringLiteral("10,00"));
+        typed.price = QStringLiteral("10,00");
+        typed.quantity = 2;
+        order.items.push_back(typed);
+    }
+    const int pedido = in.addOrder(order);
+
+    const QStringList lines = printedLines(pedido);
+    // One page, as the order without those characters prints (each line ended by CR LF).
+    ASSERT_EQ(lines.size(), 34);
+    EXPECT_TRUE(lines.last().isEmpty());
+    for (const QString &line : lines) {
+        for (const QChar character : line)
+            EXPECT_NE(character.category(), QChar::Other_Control) << line.toStdString();
+    }
+    EXPECT_EQ(lines.at(1), QStringLiteral("CLIENTE:    %1 - LOJA DO CONTROLE").arg(order.client));
+    for (int i = 0; i < 3; ++i) {
+        const QString line = lines.at(7 + i);
+        EXPECT_EQ(line.size(), 79) << line.toStdString();
+        EXPECT_EQ(line.left(40), items[i].printed.leftJustified(40)) << line.toStdString();
+        EXPECT_EQ(line.mid(40).simplified(), QStringLiteral("2,00 10,00 0,00 20,00")) << line.toStdString();
+    }
+    EXPECT_EQ(lines.at(13), QString(56, QLatin1Char('-')) + QStringLiteral("TOTAL:            60,00"));
+}
+
 // The order of a client deleted since (its orders kept) prints the client's code it names.
 TEST_F(PlainTextRealistic, TheOrderOfADeletedClientPrintsItsClientsCode)
 {
