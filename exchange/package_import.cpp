@@ -29,6 +29,7 @@
 
 #include <concepts>
 #include <functional>
+#include <cmath>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -64,6 +65,30 @@ const ImportColumnPlaces &importPlaces()
 {
     static const ImportColumnPlaces places;
     return places;
+}
+
+// The first item of the order whose pieces no order can hold: its total or a size below 0, or
+// not a number; 0 when none. As the order window and the load grid refuse them, such an item is
+// damage, never a load of fewer pieces.
+int damagedItem(const ReceivedOrderRows &rows)
+{
+    static const std::vector<int> pieces = [] {
+        std::vector<int> places{importColumnPlace("IMPPED", "QTDTOTAL")};
+        for (int size = 1; size <= 15; ++size)
+            places.push_back(importColumnPlace("IMPPED", QStringLiteral("T%1").arg(size).toLatin1().constData()));
+        return places;
+    }();
+    for (const QVariantList &item : rows.items) {
+        for (const int place : pieces) {
+            const QVariant value = item.value(place);
+            if (value.isNull())
+                continue;
+            const double count = value.toDouble();
+            if (!std::isfinite(count) || count < 0)
+                return item.value(importPlaces().itemLine).toInt();
+        }
+    }
+    return 0;
 }
 
 // The rows of a packet by the sender's order number, in packet order.
@@ -311,6 +336,14 @@ PackageImport::~PackageImport() = default;
 QString PackageImport::invalidCnpjMessage(int pedido)
 {
     return QStringLiteral("CNPJ DE CLIENTE INVÁLIDO - ESTE PEDIDO - %1 NÃO SERÁ PROCESSADO").arg(pedido);
+}
+
+QString PackageImport::damagedMessage(int pedido, int item)
+{
+    return QStringLiteral("PEDIDO: %1 - O ITEM %2 TEM QUANTIDADE NEGATIVA OU INVÁLIDA - PEDIDO DANIFICADO, NÃO "
+                          "IMPORTADO")
+        .arg(pedido)
+        .arg(item);
 }
 
 QString PackageImport::importedBeforeMessage(int pedido, int earlier)
@@ -567,6 +600,12 @@ void PackageImport::decide(Package &package, ReceivedOrder &order, PackageImport
     std::optional<Cause> cause;
     int detail = 0;
     importPart(order.pedido, QStringLiteral("leitura"), [&] {
+        if (const int item = damagedItem(order.rows)) {
+            m_dialog.MostraMensagem(damagedMessage(order.pedido, item));
+            cause = Cause::Damaged;
+            detail = item;
+            return;
+        }
         if (!order.taxNumberAccepted) {
             m_dialog.MostraMensagem(invalidCnpjMessage(order.pedido));
             cause = Cause::InvalidTaxNumber;

@@ -69,6 +69,8 @@ public:
     // The texts the user sees.
     static QString invalidCnpjMessage(int pedido);
     static QString importedBeforeMessage(int pedido, int earlier);
+    // An order with an item whose pieces are below 0 or not a number: nothing of it is stored.
+    static QString damagedMessage(int pedido, int item);
     // The questions about an order imported before say what Yes does: the received order
     // takes the earlier one's place.
     static QString likelyDuplicateQuestion(int earlier);

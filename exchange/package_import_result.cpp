@@ -22,6 +22,7 @@ QString PackageImportSkip::reason() const
     case Cause::Settled:
         return QStringLiteral("JÁ IMPORTADO COMO PEDIDO %1, QUE JÁ FOI FATURADO OU BAIXADO EM CARGA - NÃO SUBSTITUÍDO")
             .arg(detail);
+    case Cause::Damaged: return QStringLiteral("ITEM %1 COM QUANTIDADE NEGATIVA OU INVÁLIDA - PEDIDO DANIFICADO").arg(detail);
     }
     return QString();
 }

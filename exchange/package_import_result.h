@@ -17,11 +17,12 @@ struct PackageImportSkip {
         InUse,               // the order it would replace is open in an order window
         AlreadyIn,           // stored before with the same rows: nothing to do
         Settled,             // the order it would replace was invoiced or effectuated in a load
+        Damaged,             // an item's pieces below 0 or not a number (detail: the item)
     };
 
     int pedido = 0; // the sender's number
     Cause cause = Cause::InvalidTaxNumber;
-    int detail = 0; // the manufacturer's code, or the local number of the order stored before
+    int detail = 0; // the manufacturer's code, the local number of the order stored before, or the item
 
     // The cause can be mended here (a manufacturer to register, an order window to close);
     // the package is then received again.

@@ -522,6 +522,48 @@ TEST_F(PackageImportTest, InvalidCnpjAndUnknownManufacturerSkipTheOrderWithoutIt
         << message.toStdString();
 }
 
+// An item whose pieces no order holds (its total or a size below 0) is damage, not a load of fewer
+// pieces: its order is passed over, named with the item, nothing of it stored, and the
+// package's other orders are taken.
+struct DamagedItemCase {
+    const char *what;
+    std::vector<std::pair<const char *, double>> pieces;
+};
+
+void PrintTo(const DamagedItemCase &damage, std::ostream *out)
+{
+    *out << damage.what;
+}
+
+class DamagedItems : public PackageImportTest, public ::testing::WithParamInterface<DamagedItemCase> {};
+
+TEST_P(DamagedItems, AnOrderWithAnItemOfPiecesBelowZeroIsPassedOverNamed)
+{
+    PackageContents contents = package({501, 502, 503});
+    QVariantList &item = recordOf(contents.items, 502);
+    for (const auto &[column, value] : GetParam().pieces)
+        item[fieldAt(contents.items, column)] = value;
+    const int itemNumber = item[fieldAt(contents.items, "ITEM")].toInt();
+
+    const PackageImportResult result = import(contents);
+
+    EXPECT_EQ(result.imported, 2);
+    EXPECT_EQ(result.skipped, 1);
+    EXPECT_EQ(dialog.notices, QStringList{PackageImport::damagedMessage(502, itemNumber)});
+    EXPECT_EQ(localNumber(502), 0);
+    EXPECT_NE(localNumber(501), 0);
+    EXPECT_NE(localNumber(503), 0);
+    EXPECT_EQ(firstValue(target().DalmorQuib, QStringLiteral("select count(*) from IMPPED where QTDTOTAL < 0")).toInt(), 0);
+    EXPECT_TRUE(result.closingMessage().contains(
+        QStringLiteral("PEDIDO 502 NÃO IMPORTADO: ITEM %1 COM QUANTIDADE NEGATIVA OU INVÁLIDA").arg(itemNumber)))
+        << result.closingMessage().toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pieces, DamagedItems,
+    ::testing::Values(DamagedItemCase{"-8 pieces for sizes of 4 and 6", {{"QTDTOTAL", -8.0}, {"T1", 4.0}, {"T2", 6.0}}},
+                      DamagedItemCase{"a size of -2", {{"T3", -2.0}}}));
+
 TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThatNumber)
 {
     const QString none = QStringLiteral("00.000.000/0000-00");
