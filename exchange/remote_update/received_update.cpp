@@ -355,6 +355,18 @@ private:
                 shape.fieldOf(u"PRODUTO")};
         checkedFields(shape);
         checkOrderOf(shape, place.pedido, QStringLiteral("item"));
+        // Pieces below 0 are damage, never a load of fewer pieces: no order can hold them.
+        static const std::vector<std::size_t> pieces = [&shape] {
+            std::vector<std::size_t> places{shape.fieldOf(u"QTDTOTAL")};
+            for (int size = 1; size <= 15; ++size)
+                places.push_back(shape.fieldOf(QStringLiteral("T%1").arg(size)));
+            return places;
+        }();
+        for (const std::size_t piecesPlace : pieces) {
+            if (readUpdateDecimal(field(piecesPlace)).value_or(0) < 0)
+                fail(static_cast<int>(piecesPlace) + 1,
+                     QStringLiteral("o item do pedido %1 tem quantidade negativa").arg(m_order->pedido), &shape.kind());
+        }
         const QByteArrayView colour = keyField(place.cor);
         const RowKey key{integerField(place.fornecedor), integerField(place.classe), integerField(place.seqUsuario),
                          integerField(place.seq), colour, {}};

@@ -874,6 +874,8 @@ TEST_F(UpdateExchangeTest, ADamagedFileIsRefusedWholeNamingItsLineAndNothingChan
         {"discount-without-item", "VEN008.Txt, linha 9 (registro 088): desconto de item que não segue um item"},
         {"discount-of-another-colour", "VEN008.Txt, linha 14 (registro 088), campo 4 (COR): o desconto é da cor Azul"},
         {"item-of-another-order", "VEN008.Txt, linha 13 (registro 007), campo 1 (PEDIDO): item do pedido 502"},
+        {"negative-pieces",
+         "VEN008.Txt, linha 13 (registro 007), campo 9 (QTDTOTAL): o item do pedido 501 tem quantidade negativa"},
         {"order-outside-period", "VEN008.Txt, linha 8 (registro 006), campo 8 (DATAPEDIDO): o pedido 501 é de 05/04/2024"},
         {"unknown-code", "VEN008.Txt, linha 8 (registro 005): código de registro desconhecido"},
         {"order-twice", "VEN008.Txt, linha 23 (registro 006), campo 1 (PEDIDO): o pedido 502 já veio na linha 21"},

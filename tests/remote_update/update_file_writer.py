@@ -142,6 +142,8 @@ def spoil(lines, damage):
         lines.insert(header_501 + 1, lines[item_1 + 1])
     elif damage == "discount-of-another-colour":
         lines[item_1 + 1] = with_field(lines[item_1 + 1], 4, "Azul")
+    elif damage == "negative-pieces":
+        lines[item_1] = with_field(lines[item_1], 9, "-8,00")
     elif damage == "item-of-another-order":
         lines[item_1] = with_field(lines[item_1], 1, "502")
     elif damage == "order-outside-period":
