@@ -62,6 +62,8 @@ void TRepForDet092::CadGruCliClick()
     const CentralCopyResult result = copy.copy(pedidos);
     for (const CentralCopyResult::Failed &failed : result.failed)
         MostraMensagem(QStringLiteral("PEDIDO %1 NÃO FOI ENVIADO - %2").arg(failed.pedido).arg(failed.error));
+    if (const QString notice = result.withoutCentralSwitchesNotice(); !notice.isEmpty())
+        MostraMensagem(notice);
     MostraMensagem(result.copied.isEmpty() ? avisoNenhumEnviado()
                                            : QStringLiteral("PEDIDO(S) ENVIADO(S) PARA O AMAZON "));
 }

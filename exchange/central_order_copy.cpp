@@ -478,6 +478,18 @@ int CentralOrderCopy::copyOrder(int pedido)
     return store(order, false).number;
 }
 
+QString CentralCopyResult::withoutCentralSwitchesNotice() const
+{
+    if (withoutCentralSwitches.isEmpty())
+        return {};
+    QStringList numbers;
+    for (const int pedido : withoutCentralSwitches)
+        numbers << QString::number(pedido);
+    return QStringLiteral("PEDIDO(S) %1 GRAVADO(S) NA CENTRAL COM OS VALORES DESTE COMPUTADOR: NÃO HÁ O ARQUIVO DE "
+                          "CADASTROS DA CENTRAL (%2) AO LADO DO BANCO DE PEDIDOS, E SEM ELE NÃO HÁ AS CHAVES DA CENTRAL")
+        .arg(numbers.join(QStringLiteral(", ")), databaseFileName(Database::MasterData));
+}
+
 CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)
 {
     CentralCopyResult result;
@@ -511,6 +523,12 @@ CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)
         } catch (const DbError &error) {
             result.failed << CentralCopyResult::Failed{pedido, error.message()};
         }
+    }
+    // Each order copied was worked out by the central office's switches where its master data
+    // lies beside it; else it went as worked out here.
+    if (!result.copied.isEmpty() && !m_masterData->connection()) {
+        for (const CentralCopyResult::Copied &copied : result.copied)
+            result.withoutCentralSwitches << copied.pedido;
     }
     return result;
 }

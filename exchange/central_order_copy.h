@@ -30,6 +30,12 @@ struct CentralCopyResult {
     QList<Copied> copied;
     QList<int> skipped; // an order of its number already there: not copied, as the user answered
     QList<Failed> failed;
+    // Copied with the figures worked out here: the central database has no master data beside it,
+    // and so none of the central office's switches.
+    QList<int> withoutCentralSwitches;
+
+    // The notice naming those orders; empty when there are none.
+    QString withoutCentralSwitchesNotice() const;
 };
 
 // Copies orders of this computer into the central database: each order (header, items, item

@@ -113,7 +113,9 @@ TEST_F(CentralCopyFigures, AnOrderCopiedToTheCentralOfficeIsStoredShownAndPrinte
         calculate(sent);
         ASSERT_EQ(stored(sent), headerOf(byHand(order, false, QLatin1Char(c.laptop))));
 
-        const int copied = copiedNumber(copyToCentral({sent}));
+        const CentralCopyResult result = copyToCentral({sent});
+        EXPECT_TRUE(result.withoutCentralSwitches.isEmpty()) << "worked out by the central office's switches";
+        const int copied = copiedNumber(result);
         ASSERT_NE(copied, 0);
         const FiguresByHand hand = byHand(order, false, QLatin1Char(c.central));
         ASSERT_EQ(headerOf(hand), (HeaderFigures{1350000, 150000, 0, 0}));
@@ -150,8 +152,16 @@ TEST_F(CentralCopyFigures, ACentralDatabaseOfOrderTablesOnlyTakesTheFiguresWorke
 
     QTemporaryDir ordersOnly;
     const QString path = ordersOnlyCentral(ordersOnly);
-    const int copied = copiedNumber(copyTo(path, {sent}));
+    const CentralCopyResult result = copyTo(path, {sent});
+    const int copied = copiedNumber(result);
     ASSERT_EQ(copied, 1);
+    // Named as copied without the central office's switches.
+    EXPECT_EQ(result.withoutCentralSwitches, QList<int>{sent});
+    EXPECT_EQ(result.withoutCentralSwitchesNotice(),
+              QStringLiteral("PEDIDO(S) %1 GRAVADO(S) NA CENTRAL COM OS VALORES DESTE COMPUTADOR: NÃO HÁ O ARQUIVO DE "
+                             "CADASTROS DA CENTRAL (DALMORQUIBTRANS_FB.FDB) AO LADO DO BANCO DE PEDIDOS, E SEM ELE NÃO HÁ "
+                             "AS CHAVES DA CENTRAL")
+                  .arg(sent));
     FbConnection there(QStringLiteral("SoPedidos"));
     pointAtServer(there, path);
     Statement header(there, QStringLiteral("select VALORPEDIDO, TOTDES, TOTIPI, TOTSUBTRI from CAPPED where PEDIDO = 1"));
