@@ -27,9 +27,10 @@
 #include <QHash>
 #include <QSet>
 
+#include <algorithm>
+#include <cmath>
 #include <concepts>
 #include <functional>
-#include <cmath>
 #include <optional>
 #include <set>
 #include <tuple>
@@ -255,6 +256,21 @@ struct PackageImport::Package {
                             : QStringLiteral("DO CLIENTE %1").arg(who))
             + QStringLiteral(", DE %1").arg(shownNumber(value, 2));
     }
+    // The sender's numbers under which the packets hold rows but the package no order, lowest first.
+    template <typename Orders>
+    QList<int> rowsWithoutOrder(const Orders &read) const
+    {
+        QSet<int> numbers;
+        for (const QHash<int, QList<int>> *rows : {&itemsOf, &itemDiscountsOf, &orderDiscountsOf}) {
+            for (auto it = rows->cbegin(); it != rows->cend(); ++it)
+                numbers.insert(it.key());
+        }
+        for (const auto &order : read)
+            numbers.remove(order.pedido);
+        QList<int> sorted(numbers.cbegin(), numbers.cend());
+        std::sort(sorted.begin(), sorted.end());
+        return sorted;
+    }
     bool manufacturerExists(int code)
     {
         const auto known = manufacturers.constFind(code);
@@ -445,6 +461,7 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
         result.orders = stored;
         result.imported = static_cast<int>(stored.size());
         result.registeredWithoutTaxNumber = package.newWithoutTaxNumber;
+        result.rowsWithoutOrder = package.rowsWithoutOrder(orders);
     } catch (const ImportPartError &error) {
         // Nothing of the package stays: the transactions roll back.
         result.failure = PackageImportFailure{error.pedido, error.message()};

@@ -76,6 +76,8 @@ QString PackageImportResult::closingMessage() const
     if (const QString kept = receivedAsSentNotice(retyped); !kept.isEmpty())
         lines << kept;
     lines << registeredWithoutTaxNumber;
+    for (const int pedido : rowsWithoutOrder)
+        lines << QStringLiteral("ITENS OU DESCONTOS DO PEDIDO %1, QUE NÃO VEIO NO ARQUIVO - NÃO IMPORTADOS").arg(pedido);
     if (!unfinishedCommit.isEmpty())
         lines << unfinishedCommit;
     if (failure) {

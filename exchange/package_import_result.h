@@ -51,6 +51,9 @@ struct PackageImportResult {
     // The clients without a CPF or CNPJ registered as persons of their own, each with where it
     // came from: nothing recorded here said who they are.
     QStringList registeredWithoutTaxNumber;
+    // The sender's numbers under which the package holds items or discounts but no order: taken
+    // by no order, named.
+    QList<int> rowsWithoutOrder;
     // 1 when the user was asked about an order imported before, whatever the answer.
     int ImpOk = 0;
     // The orders were stored, but their commit was cut short once both databases accepted it:

@@ -564,6 +564,30 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(DamagedItemCase{"-8 pieces for sizes of 4 and 6", {{"QTDTOTAL", -8.0}, {"T1", 4.0}, {"T2", 6.0}}},
                       DamagedItemCase{"a size of -2", {{"T3", -2.0}}}));
 
+// Items and discounts under a number the package holds no order of belong to no order it brings:
+// the orders are taken whole and those rows named, never dropped unsaid.
+TEST_F(PackageImportTest, RowsUnderANumberThePackageHoldsNoOrderOfAreNamed)
+{
+    PackageContents contents = package({501, 502, 503});
+    QVariantList astray = recordOf(contents.items, 502);
+    astray[fieldAt(contents.items, "PEDIDO")] = 777;
+    contents.items.rows.push_back(astray);
+    QVariantList discount = recordOf(contents.orderDiscounts, 501);
+    discount[fieldAt(contents.orderDiscounts, "PEDIDO")] = 778;
+    contents.orderDiscounts.rows.push_back(discount);
+    const int itemsBefore = static_cast<int>(contents.items.rows.size()) - 1;
+
+    const PackageImportResult result = import(contents);
+
+    EXPECT_EQ(result.imported, 3);
+    EXPECT_EQ(result.rowsWithoutOrder, (QList<int>{777, 778}));
+    EXPECT_EQ(count(target(), QStringLiteral("IMPPED")), itemsBefore) << "the package's orders with their own items";
+    const QString message = result.closingMessage();
+    EXPECT_TRUE(message.contains(QStringLiteral("ITENS OU DESCONTOS DO PEDIDO 777, QUE NÃO VEIO NO ARQUIVO - NÃO IMPORTADOS\r\n"
+                                                "ITENS OU DESCONTOS DO PEDIDO 778, QUE NÃO VEIO NO ARQUIVO - NÃO IMPORTADOS")))
+        << message.toStdString();
+}
+
 TEST_F(PackageImportTest, AClientWithoutTaxNumberIsNeverTakenForAnotherOneByThatNumber)
 {
     const QString none = QStringLiteral("00.000.000/0000-00");
