@@ -179,14 +179,17 @@ TEST(PackageImportFuzz, MutatedPackagesImportWholeOrdersOrAreRefusedNamingTheFil
         ordersImported += result.imported;
         ordersFailed += result.failed;
     }
-    // Every order stored holds its reservation, each sender's order once; no reservation or item
-    // without its order.
+    // Every order stored holds its reservation, each sender's order once (an order of the same
+    // sender's number and sales person for another client or manufacturer, or from another computer,
+    // is another order); no reservation or item without its order.
     const int stored = scalar(dm->DalmorQuib, QStringLiteral("select count(*) from CAPPED")).toInt();
     EXPECT_GT(stored, 0);
     EXPECT_LE(stored, ordersImported);
     EXPECT_EQ(scalar(dm->DalmorQuibTransFB, QStringLiteral("select count(*) from CONTPED")).toInt(), stored);
-    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from (select distinct PEDIDOVENDEDOR, "
-                                                    "CODIGOVENDEDOR from CAPPED)")).toInt(),
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from (select distinct c.PEDIDOVENDEDOR, "
+                                                    "c.CODIGOVENDEDOR, c.CODIGOCLIENTE, c.CODIGOFORNECEDOR, "
+                                                    "coalesce(r.COMPUTADOR, '') as COMPUTADOR from CAPPED c "
+                                                    "left join PEDREMCOM r on r.PEDIDO = c.PEDIDO)")).toInt(),
               stored);
     EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select count(*) from IMPPED i where not exists "
                                                     "(select 1 from CAPPED c where c.PEDIDO = i.PEDIDO)")).toInt(),
