@@ -7,6 +7,7 @@
 #include "exchange/central_client_match.h"
 #include "exchange/central_master_data.h"
 #include "exchange/earlier_import.h"
+#include "exchange/order_question_text.h"
 #include "exchange/received_order_figures.h"
 #include "orders/central_order_mark.h"
 #include "orders/items_loaded_at_sender.h"
@@ -15,7 +16,6 @@
 #include "orders/order_stock.h"
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order.h"
-#include "platform/shown_number.h"
 
 #include <QHash>
 #include <QStringList>
@@ -253,9 +253,7 @@ QString CentralOrderCopy::orderText(const HeldOrder &held)
         who = QStringLiteral("%1 - %2").arg(QString::number(held.client),
                                             statements().clientName.scalar({held.client}).toString().trimmed());
     }
-    return (held.pedido != 0 ? QStringLiteral("PEDIDO %1, DO CLIENTE %2").arg(QString::number(held.pedido), who)
-                             : QStringLiteral("DO CLIENTE %1").arg(who))
-        + QStringLiteral(", DE %1").arg(shownNumber(held.value, 2));
+    return orderQuestionText(held.pedido, who, held.value);
 }
 
 QString CentralOrderCopy::secondCopyQuestion(int pedido, const QString &held, const QString &here)

@@ -6,6 +6,7 @@
 #include "data/statement.h"
 #include "exchange/earlier_import.h"
 #include "exchange/held_order_texts.h"
+#include "exchange/order_question_text.h"
 #include "exchange/received_order_figures.h"
 #include "exchange/received_rows_figures.h"
 #include "exchange/package_reader.h"
@@ -20,7 +21,6 @@
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
 #include "platform/question_dialog.h"
-#include "platform/shown_number.h"
 #include "registrations/client_tax_numbers.h"
 #include "ui/template/message_window.h"
 
@@ -252,9 +252,7 @@ struct PackageImport::Package {
                                 ? QStringLiteral("%1 - %2").arg(QString::number(client),
                                                                clientName.scalar({client}).toString().trimmed())
                                 : QStringLiteral("NOVO %1").arg(newClientName.trimmed());
-        return (pedido != 0 ? QStringLiteral("PEDIDO %1, DO CLIENTE %2").arg(QString::number(pedido), who)
-                            : QStringLiteral("DO CLIENTE %1").arg(who))
-            + QStringLiteral(", DE %1").arg(shownNumber(value, 2));
+        return orderQuestionText(pedido, who, value);
     }
     // The sender's numbers under which the packets hold rows but the package no order, lowest first.
     template <typename Orders>

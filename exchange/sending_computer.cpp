@@ -9,15 +9,11 @@ namespace repquib {
 
 QString sendingComputer(FbConnection &local)
 {
+    FbTransaction transaction(local);
     const QString kept = Statement(local, QStringLiteral("select first 1 ID from COMPUTADOR")).scalar().toString().trimmed();
     if (!kept.isEmpty())
         return kept;
     const QString made = QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper();
-    FbTransaction transaction(local);
-    // Another window of this computer may have made it in the meantime: the first one stays.
-    const QString meanwhile = Statement(local, QStringLiteral("select first 1 ID from COMPUTADOR")).scalar().toString().trimmed();
-    if (!meanwhile.isEmpty())
-        return meanwhile;
     Statement(local, QStringLiteral("insert into COMPUTADOR (ID) values (?)")).exec({made});
     transaction.commit();
     return made;
