@@ -107,6 +107,13 @@ void Installation::releaseObservers()
     if (m_stored)
         m_stored->close();
     m_consistency.close();
+    m_held.clear();
+}
+
+void Installation::holdDatabases(std::vector<std::unique_ptr<FbConnection>> connections)
+{
+    for (auto &connection : connections)
+        m_held.push_back(std::move(connection));
 }
 
 QString Installation::databases() const

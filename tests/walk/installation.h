@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/startup.h"
+#include "data/fb_connection.h"
 #include "data/main_window_fields.h"
 #include "tests/consistency/consistency_check.h"
 #include "tests/walk/site.h"
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <memory>
+#include <vector>
 
 namespace repquib {
 class NotificationCentre;
@@ -73,7 +75,11 @@ public:
     // server that opens them).
     Stored &stored();
     ConsistencySession &consistency() { return m_consistency; }
+    // Lets go the observers and the connections held on the databases.
     void releaseObservers();
+    // Keeps connections on the computer's databases open until the observers are let go: the
+    // engine then reads them for the walk's next look without opening them anew.
+    void holdDatabases(std::vector<std::unique_ptr<FbConnection>> connections);
 
     // What the start-up asks and tells: answered by the walk's question handler.
     class Ui;
@@ -86,6 +92,7 @@ private:
     CheckedDatabaseSet m_check;
     ConsistencySession m_consistency;
     std::unique_ptr<Stored> m_stored;
+    std::vector<std::unique_ptr<FbConnection>> m_held;
     MainWindowFields m_fields;
     std::unique_ptr<TDMTab> m_dm;
     std::unique_ptr<Ui> m_ui;

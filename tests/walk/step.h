@@ -73,8 +73,11 @@ struct StepKind {
     std::vector<Site> sites;
     StepOutcome (*run)(StepContext &context);
     bool inOrderWindow = false;
-    // The step swaps database files or has a server open them: nothing else may hold them.
+    // The step swaps its computer's database files or has another process open them: nothing
+    // else may hold them (a step killed in a process of its own lets every computer's go itself).
     bool letsDatabasesGo = false;
+    // A step of a laptop that does so with the central office's databases too.
+    bool letsCentralGo = false;
 };
 
 // Every kind of step, as the step families give them.

@@ -29,10 +29,12 @@ StepResult performStep(World &world, Model &model, const StepLine &line, const s
         return answer;
     });
     NoticeCatcher notices;
-    if (kind->letsDatabasesGo) {
-        for (const Site site : kSites)
-            world.site(site).releaseObservers();
-    }
+    // Only the computers whose databases the step hands on: opening a set again costs the engine
+    // more than a step's reading of it.
+    if (kind->letsDatabasesGo)
+        here.releaseObservers();
+    if (kind->letsCentralGo)
+        world.site(Site::C).releaseObservers();
     here.enter();
     try {
         if (!kind->inOrderWindow)
@@ -52,7 +54,7 @@ StepResult performStep(World &world, Model &model, const StepLine &line, const s
     if (kind->letsDatabasesGo && !result.failure) {
         try {
             for (const Site site : kSites)
-                world.awaitDatabasesFree(site);
+                world.awaitDatabasesFree(site, World::Afterwards::Hold);
         } catch (const std::exception &error) {
             result.failure = QString::fromLocal8Bit(error.what());
         }

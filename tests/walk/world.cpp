@@ -121,18 +121,20 @@ LocalFirebirdServer &World::firebird()
 
 namespace repquib::testing::walk {
 
-void World::awaitDatabasesFree(Site site)
+void World::awaitDatabasesFree(Site site, Afterwards afterwards)
 {
     QDeadlineTimer patience(kPatienceMs);
+    std::vector<std::unique_ptr<FbConnection>> opened;
     for (const char *file : {"DALMORQUIB_FB.FDB", "DALMORQUIBTRANS_FB.FDB", "DALMORQUIBLOCAL_FB.FDB"}) {
         for (;;) {
-            FbConnection probe(QStringLiteral("WalkProbe"));
+            auto probe = std::make_unique<FbConnection>(
+                QStringLiteral("WalkProbe_%1_%2").arg(siteName(site), QLatin1String(file)));
             const FirebirdCredentials credentials = firebirdCredentials();
-            probe.setCredentials(credentials.user, credentials.password);
-            probe.setDatabase(this->site(site).databaseFile(QLatin1String(file)));
+            probe->setCredentials(credentials.user, credentials.password);
+            probe->setDatabase(this->site(site).databaseFile(QLatin1String(file)));
             try {
-                probe.open();
-                probe.close();
+                probe->open();
+                opened.push_back(std::move(probe));
                 break;
             } catch (const DbError &error) {
                 if (patience.hasExpired())
@@ -141,6 +143,8 @@ void World::awaitDatabasesFree(Site site)
             QThread::msleep(20);
         }
     }
+    if (afterwards == Afterwards::Hold)
+        this->site(site).holdDatabases(std::move(opened));
 }
 
 } // namespace repquib::testing::walk

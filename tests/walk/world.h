@@ -45,8 +45,10 @@ public:
     LocalFtpServer &ftp();
     LocalFirebirdServer &firebird();
     // Waits until no other process (a server, a step's process and what it started) holds a
-    // database of the computer any longer: each opens here again.
-    void awaitDatabasesFree(Site site);
+    // database of the computer any longer: each opens here again. Held: the computer keeps them
+    // open until its observers are let go (Installation::holdDatabases).
+    enum class Afterwards { Close, Hold };
+    void awaitDatabasesFree(Site site, Afterwards afterwards = Afterwards::Close);
 
     // The walk's own clock: each step a minute after the last, from 02/03/2026 08:00.
     QDateTime now() const { return m_now; }

@@ -87,7 +87,7 @@ std::vector<StepKind> centralCopySteps()
 {
     // The third road of an order to the central office, drawn as often as each package's.
     return {
-        {.name = "central.copy", .weight = 6, .sites = {Site::A, Site::B}, .run = copyToCentral, .letsDatabasesGo = true},
+        {.name = "central.copy", .weight = 6, .sites = {Site::A, Site::B}, .run = copyToCentral, .letsDatabasesGo = true, .letsCentralGo = true},
     };
 }
 

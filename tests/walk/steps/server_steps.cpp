@@ -310,7 +310,7 @@ StepOutcome receivePhoneOrders(StepContext &context)
 std::vector<StepKind> serverSteps()
 {
     return {
-        {.name = "server.pull", .weight = 3, .sites = {Site::A, Site::B}, .run = pull, .letsDatabasesGo = true},
+        {.name = "server.pull", .weight = 3, .sites = {Site::A, Site::B}, .run = pull, .letsDatabasesGo = true, .letsCentralGo = true},
         {.name = "phone.order", .weight = 3, .sites = {Site::C}, .run = phoneOrder},
         {.name = "phone.receive", .weight = 3, .sites = {Site::C}, .run = receivePhoneOrders},
     };

@@ -178,8 +178,8 @@ std::vector<StepKind> updateSteps()
 {
     return {
         {.name = "update.publish", .weight = 5, .sites = {Site::C}, .run = publish},
-        {.name = "update.receive", .weight = 5, .sites = {Site::A, Site::B}, .run = receive, .letsDatabasesGo = true},
-        {.name = "update.proxy", .weight = 3, .sites = {Site::A, Site::B}, .run = takeAsProxy, .letsDatabasesGo = true},
+        {.name = "update.receive", .weight = 5, .sites = {Site::A, Site::B}, .run = receive, .letsDatabasesGo = true, .letsCentralGo = true},
+        {.name = "update.proxy", .weight = 3, .sites = {Site::A, Site::B}, .run = takeAsProxy, .letsDatabasesGo = true, .letsCentralGo = true},
     };
 }
 
