@@ -8,6 +8,7 @@
 #include "exchange/central_master_data.h"
 #include "exchange/earlier_import.h"
 #include "exchange/order_question_text.h"
+#include "exchange/orders_from_central.h"
 #include "exchange/received_order_figures.h"
 #include "orders/central_order_mark.h"
 #include "orders/items_loaded_at_sender.h"
@@ -480,12 +481,9 @@ QString CentralCopyResult::withoutCentralSwitchesNotice() const
 {
     if (withoutCentralSwitches.isEmpty())
         return {};
-    QStringList numbers;
-    for (const int pedido : withoutCentralSwitches)
-        numbers << QString::number(pedido);
     return QStringLiteral("PEDIDO(S) %1 GRAVADO(S) NA CENTRAL COM OS VALORES DESTE COMPUTADOR: NÃO HÁ O ARQUIVO DE "
                           "CADASTROS DA CENTRAL (%2) AO LADO DO BANCO DE PEDIDOS, E SEM ELE NÃO HÁ AS CHAVES DA CENTRAL")
-        .arg(numbers.join(QStringLiteral(", ")), databaseFileName(Database::MasterData));
+        .arg(numberList(withoutCentralSwitches), databaseFileName(Database::MasterData));
 }
 
 CentralCopyResult CentralOrderCopy::copy(const QList<int> &orders)

@@ -112,8 +112,7 @@ void Installation::releaseObservers()
 
 void Installation::holdDatabases(std::vector<std::unique_ptr<FbConnection>> connections)
 {
-    for (auto &connection : connections)
-        m_held.push_back(std::move(connection));
+    m_held = std::move(connections);
 }
 
 QString Installation::databases() const

@@ -77,8 +77,9 @@ public:
     ConsistencySession &consistency() { return m_consistency; }
     // Lets go the observers and the connections held on the databases.
     void releaseObservers();
-    // Keeps connections on the computer's databases open until the observers are let go: the
-    // engine then reads them for the walk's next look without opening them anew.
+    // Keeps connections on the computer's databases open, in place of any held before, until the
+    // observers are let go: the engine then reads them for the walk's next look without opening
+    // them anew.
     void holdDatabases(std::vector<std::unique_ptr<FbConnection>> connections);
 
     // What the start-up asks and tells: answered by the walk's question handler.
