@@ -1,6 +1,8 @@
 # RepQuib: `make run` sets up, builds and starts the program; `make test` sets up, builds and runs every test;
-# `make test` builds in a folder of its own without optimisation; `make bench` uses the optimised build.
-# `make test-sanitize` builds the logic tests with AddressSanitizer and UndefinedBehaviorSanitizer and runs them.
+# `make bench` uses the optimised build.
+# `make test` runs each test once: the logic programs' tests built with AddressSanitizer and
+# UndefinedBehaviorSanitizer (what `make test-sanitize` alone builds and runs), the others, and what the
+# sanitizers' run leaves out, in a folder of their own without optimisation.
 # `make bench-smoke` runs every benchmark twice on small data in the test build: it fails on one that breaks.
 # `make release-check` builds the program, its helper programs and the benchmarks optimised as `make run` and
 # `make bench` build them, stopping at any warning (one the optimiser alone raises too): CI runs it.
@@ -22,11 +24,12 @@ TEST_JOBS ?= $(shell expr 2 \* $(JOBS))
 BENCH_ARGS ?=
 PYTHON ?= /usr/bin/python3
 
-# Any report stops the run at once; leaks of the libraries at exit are not this project's.
-SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0 \
+# Any report stops the run at once; leaks of the libraries at exit are not this project's. The run-time
+# record (below) is loaded before the sanitizers' runtime; it takes nothing the runtime watches.
+SANITIZER_ENV = ASAN_OPTIONS=halt_on_error=1:abort_on_error=1:detect_leaks=0:verify_asan_link_order=0 \
 	UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
-.PHONY: run test test-sanitize release-check build build-run configure deps-run deps-test bench bench-smoke clean
+.PHONY: run test test-sanitize sanitize-build sanitize-run release-check build build-run configure deps-run deps-test bench bench-smoke clean
 
 deps-run:
 	./scripts/install-deps.sh run
@@ -55,24 +58,37 @@ run: deps-run build-run
 # the install list must then cover that too (scripts/check-deps.py, its run-time pass).
 TRACE_DIR = $(abspath $(TEST_DIR))/runtime-trace
 TRACER = $(abspath $(TEST_DIR))/tests/guards/librepquib_runtime_trace.so
+# `make test` records the sanitizers' run too; `make test-sanitize` alone records nothing.
+SANITIZE_TRACE ?=
+SANITIZE_TRACE_ENV = $(if $(SANITIZE_TRACE),REPQUIB_RUNTIME_TRACE=$(SANITIZE_TRACE) LD_PRELOAD=$(TRACER) LD_AUDIT=$(TRACER))
 
+# The logic programs' tests run under the sanitizers only (REPQUIB_LOGIC_SANITIZED_ONLY, tests/CMakeLists.txt).
 test: deps-test
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_WARNINGS_AS_ERRORS=ON
+	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_WARNINGS_AS_ERRORS=ON \
+		-DREPQUIB_LOGIC_SANITIZED_ONLY=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
-	rm -rf $(TRACE_DIR)/tests && mkdir -p $(TRACE_DIR)/tests
+	$(MAKE) --no-print-directory sanitize-build
+	rm -rf $(TRACE_DIR) && mkdir -p $(TRACE_DIR)/tests $(TRACE_DIR)/sanitized
 	rm -rf $(TEST_DIR)/test-results
 	cd $(TEST_DIR) && REPQUIB_RUNTIME_TRACE=$(TRACE_DIR)/tests LD_PRELOAD=$(TRACER) LD_AUDIT=$(TRACER) \
 		QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(TEST_JOBS)
-	$(PYTHON) scripts/test_counts.py $(TEST_DIR)
+	$(MAKE) --no-print-directory sanitize-run SANITIZE_TRACE=$(TRACE_DIR)/sanitized
+	$(SANITIZER_ENV) $(PYTHON) scripts/test_counts.py $(TEST_DIR) $(SANITIZE_DIR):$(SANITIZE_LABEL)
 	$(PYTHON) scripts/check-deps.py $(TEST_DIR) --runtime $(TRACE_DIR) --runtime-only
 
 test-sanitize: deps-test
+	$(MAKE) --no-print-directory sanitize-build
+	$(MAKE) --no-print-directory sanitize-run
+	$(SANITIZER_ENV) $(PYTHON) scripts/test_counts.py $(SANITIZE_DIR):$(SANITIZE_LABEL)
+
+sanitize-build:
 	cmake -S . -B $(SANITIZE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_SANITIZE=ON -DREPQUIB_WARNINGS_AS_ERRORS=ON
 	$(SANITIZER_ENV) cmake --build $(SANITIZE_DIR) -j $(JOBS) --target repquib_tests_$(SANITIZE_LABEL)
+
+sanitize-run:
 	rm -rf $(SANITIZE_DIR)/test-results
-	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) QT_QPA_PLATFORM=offscreen \
+	cd $(SANITIZE_DIR) && $(SANITIZER_ENV) $(SANITIZE_TRACE_ENV) QT_QPA_PLATFORM=offscreen \
 		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(TEST_JOBS)
-	$(SANITIZER_ENV) $(PYTHON) scripts/test_counts.py $(SANITIZE_DIR) -L $(SANITIZE_LABEL)
 
 # Optimised as `make run` builds, without the debug information: it changes no warning and takes a quarter of
 # the build's time.

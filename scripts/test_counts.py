@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
-"""Counts the tests a ctest run of the test programs ran, from the results each shard wrote, and fails
+"""Counts the tests ctest runs of the test programs ran, from the results each shard wrote, and fails
 when a program's shards together left out one of its tests.
 
-Usage: scripts/test_counts.py BUILD_DIR [-L LABEL]
+Usage: scripts/test_counts.py BUILD_DIR[:LABEL]...
 
 The test programs run as shards (tests/CMakeLists.txt, repquib_add_tests): each shard is a ctest
 test that runs a share of the program's tests and writes their results to the file GTEST_OUTPUT
-names. For each program whose shards ctest lists (with LABEL, those of the label), the tests its
-shards ran together must be the tests the program lists under the same filter: a shard that ran no
-file, or a test no shard ran, is named and fails the count. Prints the tests of each program, the
-other ctest tests and the sum.
+names. For each program whose shards ctest lists in BUILD_DIR (with LABEL, those of the label), the
+tests its shards ran together must be the tests the program lists under the same filter: a shard that
+ran no file, or a test no shard ran, is named and fails the count. Prints the tests of each program,
+the other ctest tests and the sum of each build, and with several builds the sum of all.
 """
 import argparse
 import json
@@ -65,15 +65,11 @@ def ran_tests(results_file):
     return ran
 
 
-def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("build_dir")
-    parser.add_argument("-L", dest="label")
-    args = parser.parse_args()
-
+def count_run(build_dir, label, problems):
+    """Prints what the run of build_dir (its tests of label, if any) ran; returns the tests and programs."""
     programs = {}
     others = 0
-    for test in ctest_tests(args.build_dir, args.label):
+    for test in ctest_tests(build_dir, label):
         environment = environment_of(test)
         if "GTEST_TOTAL_SHARDS" not in environment:
             others += 1
@@ -82,7 +78,6 @@ def main():
         entry = programs.setdefault(program, {"environment": environment, "results": []})
         entry["results"].append(environment["GTEST_OUTPUT"].removeprefix("xml:"))
 
-    problems = []
     total = skipped = 0
     for program, entry in sorted(programs.items()):
         ran = {}
@@ -99,8 +94,25 @@ def main():
               + (f", {program_skipped} skipped" if program_skipped else ""))
         total += len(ran)
         skipped += program_skipped
-    print(f"{total} tests of {len(programs)} programs ({skipped} skipped) and {others} other tests: "
-          f"{total + others} tests")
+    print(f"{build_dir}{':' + label if label else ''}: {total} tests of {len(programs)} programs "
+          f"({skipped} skipped) and {others} other tests: {total + others} tests")
+    return total + others, len(programs)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("runs", nargs="+", metavar="BUILD_DIR[:LABEL]")
+    args = parser.parse_args()
+
+    problems = []
+    tests = programs = 0
+    for run in args.runs:
+        build_dir, _, label = run.partition(":")
+        run_tests, run_programs = count_run(build_dir, label, problems)
+        tests += run_tests
+        programs += run_programs
+    if len(args.runs) > 1:
+        print(f"In all: {tests} tests, {programs} runs of test programs")
     for problem in problems:
         print(problem, file=sys.stderr)
     return 1 if problems else 0

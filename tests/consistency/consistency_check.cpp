@@ -297,8 +297,6 @@ void ConsistencySession::close()
 
 void installConsistencyCheck()
 {
-    if (qEnvironmentVariable("REPQUIB_CONSISTENCY_AT_TEST_END") == QLatin1String("0"))
-        return;
     checkedAtTestEnd() = true;
     ::testing::UnitTest::GetInstance()->listeners().Append(new CheckAtTestEnd);
 }

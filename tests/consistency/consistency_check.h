@@ -114,8 +114,7 @@ private:
 };
 
 // Adds the check to the test run (the test programs' main): each set is checked when its test
-// ends. REPQUIB_CONSISTENCY_AT_TEST_END=0 leaves that out (the sanitizers' run of the tests, whose
-// databases the plain run checks after the same tests); the checks a test asks for itself stay.
+// ends, in every build.
 void installConsistencyCheck();
 
 } // namespace repquib::testing
