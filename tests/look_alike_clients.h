@@ -1,5 +1,8 @@
 #pragma once
 
+#include "data/dmtab.h"
+#include "registrations/client_record.h"
+
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -17,7 +20,24 @@ struct LookAlikeClients {
     QString laptopName;
     QString centralName;
     bool centralCodeTakenFirst;
+    // The central office's client is another sales person's.
+    bool anotherSalesPersons = false;
+    // The laptop registers a second client of its name (trade name kSecondLaptopTradeName), with an
+    // order of its own.
+    bool twoOnTheLaptop = false;
 };
+
+inline const QString kSecondLaptopTradeName = QStringLiteral("CALCADOS GRAVATAI");
+
+// The laptop's second client of the name, typed in the client window without a number (the
+// client sheet would take it for the first); its code.
+inline int registerSecondLaptopClient(TDMTab &laptop, int salesPerson, const QString &name)
+{
+    return ClientRecord(laptop).insert({{QStringLiteral("NOME"), name},
+                                        {QStringLiteral("NOMEFAN"), kSecondLaptopTradeName},
+                                        {QStringLiteral("CGC"), QStringLiteral("00.000.000/0000-00")},
+                                        {QStringLiteral("CODVEN"), salesPerson}});
+}
 
 inline void PrintTo(const LookAlikeClients &pair, std::ostream *out)
 {
@@ -26,7 +46,8 @@ inline void PrintTo(const LookAlikeClients &pair, std::ostream *out)
 
 // The pairs every road that brings the central office's clients to a laptop is tried with: the
 // same name, and names equal only through the code page ("?" for what Windows-1252 lacks), each at
-// the laptop's code and at another.
+// the laptop's code and at another; another sales person's client of the name; two laptop clients
+// of one name beside the central office's.
 inline auto lookAlikeClientPairs()
 {
     return ::testing::Values(
@@ -35,7 +56,11 @@ inline auto lookAlikeClientPairs()
         LookAlikeClients{"alike only through the code page, same code", QStringLiteral("東京商店"), QStringLiteral("李四商店"),
                          false},
         LookAlikeClients{"alike only through the code page, another code", QStringLiteral("東京商店"),
-                         QStringLiteral("李四商店"), true});
+                         QStringLiteral("李四商店"), true},
+        LookAlikeClients{"another sales person's client of the name", QStringLiteral("JOSÉ LIMA"), QStringLiteral("JOSÉ LIMA"),
+                         false, true},
+        LookAlikeClients{"two laptop clients of one name", QStringLiteral("LOJA CENTRO"), QStringLiteral("LOJA CENTRO"), false,
+                         false, true});
 }
 
 inline std::string lookAlikePairName(const ::testing::TestParamInfo<LookAlikeClients> &info)

@@ -144,7 +144,7 @@ UpdateImportResult TwoInstallations::updateOn(TDMTab &dm, const std::function<bo
     UpdatePublisher publisher(*m_centralDm, folder);
     publisher.setSectionWriters(salesPersonFileWriters());
     const QString entry = salesPersonEntry();
-    publication = publisher.publish({entry, false, false, kFirstDay, kLastDay});
+    publication = publisher.publish({entry, false, everyClient, kFirstDay, kLastDay});
     EXPECT_EQ(publication.result, PublicationResult::Published) << publication.error.toStdString();
     questions.clear();
     return ImportaAtualizacaoRemota(dm, updateFilePath(folder, updateFileNameFor(entry)), {},

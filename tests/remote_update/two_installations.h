@@ -53,6 +53,7 @@ public:
     UpdateImportResult update(const std::function<bool(const QString &)> &answer);
 
     PublicationReport publication; // of the last update
+    bool everyClient = false;      // the next updates carry every client ("Quero enviar todos os clientes")
     QStringList questions;         // asked of the laptop's user by the last update
     ScriptedImportDialog receptionDialog;
 

@@ -7,6 +7,7 @@
 #include "data/option_flags.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_calculation.h"
+#include "registrations/client_record.h"
 #include "tests/look_alike_clients.h"
 #include "tests/remote_update/two_installations.h"
 #include "tests/spreadsheets/client_sheet.h"
@@ -379,14 +380,16 @@ class UpdateLookAlikeClients : public ::testing::TestWithParam<LookAlikeClients>
 } // namespace
 
 // Nothing but a valid number or its own orders sent from the laptop coming back on it makes the
-// laptop's client the central office's: after the update the laptop holds both persons, each under
+// laptop's client the central office's: after the update the laptop holds every person, each under
 // its own name and trade name, its order on its own client with its figures.
 TEST_P(UpdateLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
 {
     const LookAlikeClients &pair = GetParam();
     TwoInstallations two;
     TDMTab &laptop = two.laptop();
-    const int salesPerson = two.centralData().salesPerson();
+    const int salesPerson = pair.anotherSalesPersons ? two.centralData().addSalesPerson(QStringLiteral("OUTRO VENDEDOR"), 5.0, 0)
+                                                     : two.centralData().salesPerson();
+    two.everyClient = pair.anotherSalesPersons; // so that the other's client comes to the laptop
     if (pair.centralCodeTakenFirst)
         importClientWithoutNumber(two.central(), salesPerson, QStringLiteral("LOJA REGISTRADA NA CENTRAL ANTES DE TUDO"),
                                   QStringLiteral("LOJA"));
@@ -399,32 +402,80 @@ TEST_P(UpdateLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
     order.client = here;
     const int pedido = two.laptopTakes(order);
     const QString figures = orderFigures(laptop, pedido);
+    int secondPedido = 0;
+    QString secondFigures;
+    if (pair.twoOnTheLaptop) {
+        order.client = registerSecondLaptopClient(laptop, two.laptopData().salesPerson(), pair.laptopName);
+        secondPedido = two.laptopTakes(order);
+        secondFigures = orderFigures(laptop, secondPedido);
+    }
 
-    // The user keeps the order and lets the clients move where they must.
+    // The user keeps the orders and lets the clients move where they must.
     const UpdateImportResult result =
         two.update([](const QString &question) { return question.contains(QStringLiteral("SUBSTITUI CLIENTES")); });
     ASSERT_TRUE(result.ok) << result.error.toStdString();
     const QString clientOf = QStringLiteral("select c.NOME, c.NOMEFAN from CAPPED o join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE "
                                             "where o.PEDIDO = ?");
-    Statement own(laptop.DalmorQuib, clientOf);
-    own.exec({pedido});
-    ASSERT_TRUE(own.next()) << "the order stays on a client; asked:\n" << two.questions.join('\n').toStdString();
-    EXPECT_EQ(own.value(0).toString().trimmed(), pair.laptopName);
-    EXPECT_EQ(own.value(1).toString().trimmed(), QStringLiteral("CALCADOS CANOAS"));
-    own.close();
-    EXPECT_EQ(orderFigures(laptop, pedido), figures);
     const QString tradeNamed = QStringLiteral("select count(*) from CLIENTE where NOMEFAN = ?");
-    EXPECT_EQ(Statement(laptop.DalmorQuib, tradeNamed).scalar({QStringLiteral("CALCADOS CANOAS")}).toInt(), 1);
-    EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?")).scalar({central})
-                  .toString()
-                  .trimmed(),
-              QStringLiteral("CALCADOS PELOTAS"))
+    const auto expectOnItsClient = [&](int number, const QString &tradeName, const QString &numberFigures) {
+        Statement own(laptop.DalmorQuib, clientOf);
+        own.exec({number});
+        ASSERT_TRUE(own.next()) << "the order stays on a client; asked:\n" << two.questions.join('\n').toStdString();
+        EXPECT_EQ(own.value(0).toString().trimmed(), pair.laptopName);
+        EXPECT_EQ(own.value(1).toString().trimmed(), tradeName);
+        own.close();
+        EXPECT_EQ(orderFigures(laptop, number), numberFigures);
+        EXPECT_EQ(Statement(laptop.DalmorQuib, tradeNamed).scalar({tradeName}).toInt(), 1);
+    };
+    expectOnItsClient(pedido, QStringLiteral("CALCADOS CANOAS"), figures);
+    if (pair.twoOnTheLaptop)
+        expectOnItsClient(secondPedido, kSecondLaptopTradeName, secondFigures);
+    EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE where NOMEFAN = ?"))
+                  .scalar({QStringLiteral("CALCADOS PELOTAS")})
+                  .toString(),
+              QString::number(central))
         << "the central office's client at its code";
     for (const QString &line : result.moved)
         EXPECT_FALSE(line.contains(QStringLiteral("DA CENTRAL"))) << line.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ByNameOrCodePage, UpdateLookAlikeClients, lookAlikeClientPairs(), lookAlikePairName);
+
+// The central office renames a client without a number it sent the laptop, and registers another
+// client under the old name: the laptop's order not sent yet stays on the client it was taken for,
+// under its code with its new name, and the newcomer stands apart at its own code.
+TEST(UpdateLookAlikeClients, ARenamedClientKeepsItsOrderWhileAnotherTakesItsOldName)
+{
+    TwoInstallations two;
+    TDMTab &laptop = two.laptop();
+    const int salesPerson = two.centralData().salesPerson();
+    const QString oldName = QStringLiteral("LOJA CENTRO");
+    const int renamed = importClientWithoutNumber(two.central(), salesPerson, oldName, QStringLiteral("CALCADOS PELOTAS"));
+    ASSERT_TRUE(two.update([](const QString &) { return true; }).ok);
+    RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                             RealisticInstallation::cashCondition());
+    order.client = renamed;
+    const int pedido = two.laptopTakes(order);
+    const QString figures = orderFigures(laptop, pedido);
+
+    ASSERT_TRUE(ClientRecord(two.central()).update(renamed, {{QStringLiteral("NOME"), QStringLiteral("LOJA CENTRO NOVA")}}));
+    const int newcomer = importClientWithoutNumber(two.central(), salesPerson, oldName, QStringLiteral("CALCADOS RIO GRANDE"));
+    ASSERT_NE(newcomer, renamed);
+    // The user keeps the order and lets the clients move where they must.
+    const UpdateImportResult result =
+        two.update([](const QString &question) { return question.contains(QStringLiteral("SUBSTITUI CLIENTES")); });
+
+    ASSERT_TRUE(result.ok) << result.error.toStdString();
+    EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?")).scalar({pedido}).toInt(),
+              renamed);
+    EXPECT_EQ(orderFigures(laptop, pedido), figures);
+    const QString client = QStringLiteral("select NOME || ' / ' || NOMEFAN from CLIENTE where CODIGO = ?");
+    EXPECT_EQ(Statement(laptop.DalmorQuib, client).scalar({renamed}).toString(), QStringLiteral("LOJA CENTRO NOVA / CALCADOS PELOTAS"));
+    EXPECT_EQ(Statement(laptop.DalmorQuib, client).scalar({newcomer}).toString(), QStringLiteral("LOJA CENTRO / CALCADOS RIO GRANDE"));
+    EXPECT_TRUE(result.moved.isEmpty()) << result.moved.join('\n').toStdString();
+    for (const QString &question : std::as_const(two.questions))
+        EXPECT_FALSE(question.contains(QStringLiteral("SUBSTITUI CLIENTES"))) << question.toStdString();
+}
 
 } // namespace repquib::testing
 

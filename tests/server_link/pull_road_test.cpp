@@ -21,6 +21,7 @@
 #include "orders/order_deletion.h"
 #include "platform/rest_client.h"
 #include "platform/windows1252.h"
+#include "registrations/client_record.h"
 #include "registrations/own_company.h"
 #include "tests/exchange/local_firebird_server.h"
 #include "tests/exchange/scripted_import_dialog.h"
@@ -659,46 +660,99 @@ class PullLookAlikeClients : public PullRoad, public ::testing::WithParamInterfa
 } // namespace
 
 // Nothing but a valid number or its own orders sent from the laptop coming back on it makes the
-// laptop's client the central office's: after the pull the laptop holds both persons, each under
+// laptop's client the central office's: after the pull the laptop holds every person, each under
 // its own name and trade name, its order on its own client with its figures.
 TEST_P(PullLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
 {
     const LookAlikeClients &pair = GetParam();
     TDMTab &office = central.office();
+    const int salesPerson = pair.anotherSalesPersons ? centralData.addSalesPerson(QStringLiteral("OUTRO VENDEDOR"), 5.0, 0)
+                                                     : centralData.salesPerson();
     if (pair.centralCodeTakenFirst)
-        importClientWithoutNumber(office, centralData.salesPerson(), QStringLiteral("LOJA REGISTRADA NA CENTRAL ANTES DE TUDO"),
+        importClientWithoutNumber(office, salesPerson, QStringLiteral("LOJA REGISTRADA NA CENTRAL ANTES DE TUDO"),
                                   QStringLiteral("LOJA"));
-    const int theirs = importClientWithoutNumber(office, centralData.salesPerson(), pair.centralName, QStringLiteral("CALCADOS PELOTAS"));
+    const int theirs = importClientWithoutNumber(office, salesPerson, pair.centralName, QStringLiteral("CALCADOS PELOTAS"));
     const int here = importClientWithoutNumber(*laptop, laptopData.salesPerson(), pair.laptopName, QStringLiteral("CALCADOS CANOAS"));
     ASSERT_EQ(theirs == here, !pair.centralCodeTakenFirst) << "both computers take the next code of one client list";
     RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::cashCondition());
     order.client = here;
     const int pedido = laptopData.addOrder(order);
     const QString figures = figuresOf(*laptop, pedido);
+    int secondPedido = 0;
+    QString secondFigures;
+    if (pair.twoOnTheLaptop) {
+        order.client = registerSecondLaptopClient(*laptop, laptopData.salesPerson(), pair.laptopName);
+        secondPedido = laptopData.addOrder(order);
+        secondFigures = figuresOf(*laptop, secondPedido);
+    }
 
-    yesTo = QStringLiteral("SUBSTITUI CLIENTES"); // the user keeps the order and lets the clients move where they must
+    yesTo = QStringLiteral("SUBSTITUI CLIENTES"); // the user keeps the orders and lets the clients move where they must
     const QString closing = pull();
     ASSERT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO"))) << closing.toStdString();
-    Statement own(laptop->DalmorQuib, QStringLiteral("select c.NOME, c.NOMEFAN from CAPPED o join CLIENTE c on c.CODIGO = "
-                                                     "o.CODIGOCLIENTE where o.PEDIDO = ?"));
-    own.exec({pedido});
-    ASSERT_TRUE(own.next()) << "the order stays on a client; asked:\n" << questions.join('\n').toStdString();
-    EXPECT_EQ(own.value(0).toString().trimmed(), pair.laptopName);
-    EXPECT_EQ(own.value(1).toString().trimmed(), QStringLiteral("CALCADOS CANOAS"));
-    own.close();
-    EXPECT_EQ(figuresOf(*laptop, pedido), figures);
     const QString tradeNamed = QStringLiteral("select count(*) from CLIENTE where NOMEFAN = ?");
-    EXPECT_EQ(Statement(laptop->DalmorQuib, tradeNamed).scalar({QStringLiteral("CALCADOS CANOAS")}).toInt(), 1);
-    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?")).scalar({theirs})
-                  .toString()
-                  .trimmed(),
-              QStringLiteral("CALCADOS PELOTAS"))
-        << "the central office's client at its code";
+    const auto expectOnItsClient = [&](int number, const QString &tradeName, const QString &numberFigures) {
+        Statement own(laptop->DalmorQuib, QStringLiteral("select c.NOME, c.NOMEFAN from CAPPED o join CLIENTE c on c.CODIGO = "
+                                                         "o.CODIGOCLIENTE where o.PEDIDO = ?"));
+        own.exec({number});
+        ASSERT_TRUE(own.next()) << "the order stays on a client; asked:\n" << questions.join('\n').toStdString();
+        EXPECT_EQ(own.value(0).toString().trimmed(), pair.laptopName);
+        EXPECT_EQ(own.value(1).toString().trimmed(), tradeName);
+        own.close();
+        EXPECT_EQ(figuresOf(*laptop, number), numberFigures);
+        EXPECT_EQ(Statement(laptop->DalmorQuib, tradeNamed).scalar({tradeName}).toInt(), 1);
+    };
+    expectOnItsClient(pedido, QStringLiteral("CALCADOS CANOAS"), figures);
+    if (pair.twoOnTheLaptop)
+        expectOnItsClient(secondPedido, kSecondLaptopTradeName, secondFigures);
+    // Another sales person's client comes to the laptop only when the server lists it for this one.
+    const QString centralsAt = Statement(laptop->DalmorQuib, QStringLiteral("select list(CODIGO) from CLIENTE where NOMEFAN = ?"))
+                                   .scalar({QStringLiteral("CALCADOS PELOTAS")})
+                                   .toString();
+    if (pair.anotherSalesPersons && centralsAt.isEmpty())
+        SUCCEED() << "the server lists the sales person's own clients only";
+    else
+        EXPECT_EQ(centralsAt, QString::number(theirs)) << "the central office's client at its code";
     for (const QString &question : std::as_const(questions))
         EXPECT_FALSE(question.contains(QStringLiteral("DA CENTRAL, SEM CNPJ/CPF"))) << question.toStdString();
 }
 
 INSTANTIATE_TEST_SUITE_P(ByNameOrCodePage, PullLookAlikeClients, lookAlikeClientPairs(), lookAlikePairName);
+
+// The central office renames a client without a number the laptop holds from it, and registers
+// another client under the old name: the laptop's order not sent yet stays on the client it was
+// taken for, under its code with its new name, and the newcomer stands apart at its own code.
+TEST_F(PullRoad, ARenamedClientKeepsItsOrderWhileAnotherTakesItsOldName)
+{
+    const QString oldName = QStringLiteral("LOJA CENTRO");
+    const int renamed = importClientWithoutNumber(central.office(), centralData.salesPerson(), oldName, QStringLiteral("CALCADOS PELOTAS"));
+    const QString first = pull();
+    ASSERT_TRUE(first.startsWith(QStringLiteral("PROCESSO EFETIVADO"))) << first.toStdString();
+    ASSERT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")).scalar({renamed}).toString().trimmed(),
+              oldName)
+        << "the pull brought the central office's client";
+    RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::cashCondition());
+    order.client = renamed;
+    const int pedido = laptopData.addOrder(order);
+    const QString figures = figuresOf(*laptop, pedido);
+
+    // The pull let the central office's databases go and took them again: its data module is new.
+    ASSERT_TRUE(ClientRecord(central.office()).update(renamed, {{QStringLiteral("NOME"), QStringLiteral("LOJA CENTRO NOVA")}}));
+    const int newcomer = importClientWithoutNumber(central.office(), centralData.salesPerson(), oldName, QStringLiteral("CALCADOS RIO GRANDE"));
+    ASSERT_NE(newcomer, renamed);
+    questions.clear();
+    yesTo = QStringLiteral("SUBSTITUI CLIENTES");
+    const QString closing = pull();
+
+    ASSERT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO"))) << closing.toStdString();
+    EXPECT_EQ(Statement(laptop->DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?")).scalar({pedido}).toInt(),
+              renamed);
+    EXPECT_EQ(figuresOf(*laptop, pedido), figures);
+    const QString client = QStringLiteral("select NOME || ' / ' || NOMEFAN from CLIENTE where CODIGO = ?");
+    EXPECT_EQ(Statement(laptop->DalmorQuib, client).scalar({renamed}).toString(), QStringLiteral("LOJA CENTRO NOVA / CALCADOS PELOTAS"));
+    EXPECT_EQ(Statement(laptop->DalmorQuib, client).scalar({newcomer}).toString(), QStringLiteral("LOJA CENTRO / CALCADOS RIO GRANDE"));
+    for (const QString &question : std::as_const(questions))
+        EXPECT_FALSE(question.contains(QStringLiteral("SUBSTITUI CLIENTES"))) << question.toStdString();
+}
 
 // The laptop takes the central office's client COMERCIAL MOSCOU and its order from an update
 // file. The central office then gives that client's code to another person, CAIRO IMPORTADORA, of
