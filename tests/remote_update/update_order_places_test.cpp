@@ -7,6 +7,7 @@
 #include "data/option_flags.h"
 #include "orders/central_order_mark.h"
 #include "orders/order_calculation.h"
+#include "orders/order_deletion.h"
 #include "registrations/client_record.h"
 #include "tests/look_alike_clients.h"
 #include "tests/remote_update/two_installations.h"
@@ -371,6 +372,22 @@ TEST(UpdateOrderPlaces, AClientRegisteredHereWithoutANumberComesBackOnceUnderThe
         QStringLiteral("AO CLIENTE %1 DA CENTRAL, SEM CNPJ/CPF, EM QUE A CENTRAL REGISTROU OS PEDIDOS ENVIADOS DESTE CLIENTE").arg(central)))
         << result.moved[0].toStdString();
     EXPECT_TRUE(result.unheld.isEmpty()) << result.unheld.join('\n').toStdString();
+
+    // Known by its order once, the person stays the central office's client when a later update no
+    // longer brings that order (the central office withdrew it).
+    const int centralOrder =
+        Statement(two.central().DalmorQuib, QStringLiteral("select PEDIDO from CAPPED where PEDIDOVENDEDOR = ?")).scalar({pedido}).toInt();
+    OrderDeletion(two.central()).EliminaPedido(centralOrder);
+    const UpdateImportResult later = two.update([](const QString &) { return true; });
+    ASSERT_TRUE(later.ok) << later.error.toStdString();
+    ASSERT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 0) << "withdrawn";
+    EXPECT_EQ(Statement(laptop.DalmorQuib,
+                        QStringLiteral("select list(CODIGO) from CLIENTE where NOME starting with ? or NOME starting with ?"))
+                  .scalar({QStringLiteral("МАГАЗИН"), QString(7, QLatin1Char('?'))})
+                  .toString(),
+              QString::number(central))
+        << "still the person once, at the central office's code";
+    EXPECT_TRUE(later.moved.isEmpty()) << later.moved.join('\n').toStdString();
 }
 
 namespace {
