@@ -173,6 +173,15 @@ std::vector<TableDef> buildMainTables()
     cliauscen.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
     t.push_back(std::move(cliauscen));
 
+    // The clients a database held when it got the marks above: made here or received, nothing
+    // tells. Without a CPF or CNPJ such a client is the central office's client of its code only
+    // under the same name (not a name the code page makes alike). A row goes with its client.
+    TableDef cliorides = table(Main, "CLIORIDES", {
+        i("CODIGO"),
+    }, {"CODIGO"});
+    cliorides.foreignKeys.push_back({{QStringLiteral("CODIGO")}, QStringLiteral("CLIENTE"), {QStringLiteral("CODIGO")}});
+    t.push_back(std::move(cliorides));
+
     // Where a client without a CPF or CNPJ that this office registered from a received package
     // came from: the sales person whose computer sent it (CODVEN) and its code there (CODCLIREM).
     // That computer's next orders of that client go to it. A row goes with its client.
@@ -683,7 +692,8 @@ const QStringList &tablesAddedLater()
                                     QStringLiteral("PEDPAREMP"), QStringLiteral("PEDVALREM"),
                                     QStringLiteral("IMPCARREM"), QStringLiteral("PEDCENNUM"), QStringLiteral("CLIAUSCEN"),
                                     QStringLiteral("PEDCENCHE"), QStringLiteral("CLIREM"),
-                                    QStringLiteral("CLICEL"), QStringLiteral("PEDREMCOM"), QStringLiteral("COMPUTADOR")};
+                                    QStringLiteral("CLICEL"), QStringLiteral("PEDREMCOM"), QStringLiteral("COMPUTADOR"),
+                                    QStringLiteral("CLIORIDES")};
     return tables;
 }
 

@@ -3,6 +3,7 @@
 #include "data/db_error.h"
 #include "data/dmtab.h"
 #include "data/schema.h"
+#include "data/statement.h"
 
 #include <optional>
 
@@ -78,6 +79,12 @@ QStringList upgradeSchema(TDMTab &dm)
             continue;
         runDdl(query, createTableStatement(table));
         changed << table.name;
+    }
+    // A database older than the marks of the clients made here: whose each client is, nothing tells.
+    if (changed.contains(QStringLiteral("CLILOC")) && changed.contains(QStringLiteral("CLIORIDES"))) {
+        FbTransaction transaction(dm.DalmorQuib);
+        Statement(dm.DalmorQuib, QStringLiteral("insert into CLIORIDES (CODIGO) select CODIGO from CLIENTE")).exec();
+        transaction.commit();
     }
     for (const ColumnRef &ref : columnsWidenedLater()) {
         const TableDef &table = schemaTable(ref.table);

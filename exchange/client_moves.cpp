@@ -42,6 +42,7 @@ struct LocalClient {
     QList<int> orders;
     bool madeHere = false; // this computer's own, not the central office's client of its code
     bool keptAbsent = false; // the central office's, kept by a pull though the server lacked it
+    bool unknownOrigin = false; // held before this computer marked its own: made here or received
 };
 
 // The local clients of the orders given, each with its orders among them.
@@ -52,6 +53,7 @@ QMap<int, LocalClient> clientsOfOrders(FbConnection &main, const QList<int> &ord
         return clients;
     const QSet<int> madeHere = clientsMadeHere(main);
     const QSet<int> keptAbsent = clientsKeptAbsent(main);
+    const QSet<int> unknownOrigin = clientsOfUnknownOrigin(main);
     Statement client(main, QStringLiteral("select o.CODIGOCLIENTE, c.CGC, c.NOME from CAPPED o "
                                           "join CLIENTE c on c.CODIGO = o.CODIGOCLIENTE where o.PEDIDO = ?"));
     for (int pedido : orders) {
@@ -64,6 +66,7 @@ QMap<int, LocalClient> clientsOfOrders(FbConnection &main, const QList<int> &ord
             local.orders << pedido;
             local.madeHere = madeHere.contains(codigo);
             local.keptAbsent = keptAbsent.contains(codigo);
+            local.unknownOrigin = unknownOrigin.contains(codigo);
         }
         client.close();
     }
@@ -98,7 +101,8 @@ struct IncomingIndex {
     // alone: common names and names the code page turns to "?" are many persons'. One a pull
     // kept though the server lacked it (as a client made here before clients were marked looks)
     // is the central office's client of its code only under the same name: the central office may
-    // have registered another person there since.
+    // have registered another person there since. One the database held before it marked the
+    // clients made here is so only under the very same name, not one the code page makes alike.
     const IncomingClient *samePerson(int codigo, const LocalClient &local) const
     {
         if (taxNumberNamesOneClient(local.taxNumber))
@@ -108,6 +112,10 @@ struct IncomingIndex {
         const IncomingClient *sameCode = staying.value(codigo);
         if (!sameCode)
             return nullptr;
+        // Held before this computer marked its own: only the same name tells it is the central
+        // office's; else it may be this computer's own, and both are kept.
+        if (local.unknownOrigin)
+            return comparableName(sameCode->name) == comparableName(local.name) ? sameCode : nullptr;
         if (local.keptAbsent)
             return sameName(local.name, sameCode->name) ? sameCode : nullptr;
         if (!taxNumberNamesOneClient(withoutTrailingBlanks(sameCode->taxNumber)))
@@ -259,6 +267,7 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
     FbConnection *ownMasterData = masterDataRows == MasterDataClientRows::Own ? &masterData : nullptr;
     const QSet<int> madeHere = clientsMadeHere(main);
     const QSet<int> keptAbsent = clientsKeptAbsent(main);
+    const QSet<int> unknownOrigin = clientsOfUnknownOrigin(main);
     Statement clients(main, QStringLiteral("select CODIGO, CGC, NOME from CLIENTE order by CODIGO"));
     clients.exec();
     // What is needed to place the local clients, made when there is one, and the free codes when
@@ -282,7 +291,7 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
         const IncomingIndex &index = *found;
         const int codigo = clients.value(0).toInt();
         const LocalClient local{withoutTrailingBlanks(clients.value(1).toString()), clients.value(2).toString(), {},
-                                madeHere.contains(codigo), keptAbsent.contains(codigo)};
+                                madeHere.contains(codigo), keptAbsent.contains(codigo), unknownOrigin.contains(codigo)};
         const IncomingClient *same = index.samePerson(codigo, local);
         const bool removed =
             update.effect ? update.effect->removed.contains(codigo) : same || index.brought.contains(codigo);
@@ -293,9 +302,10 @@ std::vector<ClientMove> planClientMoves(FbConnection &main, FbConnection &master
             continue; // the store leaves it, or brings it back as itself
         ClientMove move{codigo, local.name, ordersTakenHere(main, codigo, update.ordersGoing),
                         ClientMove::Kind::ToSamePerson, 0};
-        // A registration of this computer's own is something to take along too, when no client of
-        // the update is that person; so are its texts to the update's client known by its orders.
-        if (removed && !byOwnOrders && move.orders.isEmpty() && (same || !local.madeHere)
+        // A registration of this computer's own, or maybe its own, is something to take along too,
+        // when no client of the update is that person; so are its texts to the update's client
+        // known by its orders.
+        if (removed && !byOwnOrders && move.orders.isEmpty() && (same || !(local.madeHere || local.unknownOrigin))
             && !hasRowsBesidesOrders(main, mainClientKeyedTables(), codigo)
             && !(ownMasterData && hasRowsBesidesOrders(*ownMasterData, masterDataClientKeyedTables(), codigo)))
             continue; // nothing but its row, which the update's replaces

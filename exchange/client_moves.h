@@ -87,7 +87,9 @@ enum class MasterDataClientRows { Own, Central };
 // replaced by the update's. The same person is a client of the same valid CNPJ or CPF among the
 // update's clients that stay; without a valid number on this computer's side, a client the central
 // office sent is also the update's client of its code (renamed or not; of the same name when that
-// one has a valid number, or when a pull kept it though the server lacked it), while a client of
+// one has a valid number, or when a pull kept it though the server lacked it; of the very same name,
+// not one alike through the code page, when the database held it before it marked the clients made
+// here, which else stays beside, moved to a free code with its registration), while a client of
 // this computer's own is another person than the update's client of its code unless that one is
 // it by its number or, without a valid number here, is the one client the update brings its orders
 // sent from here back on (ownOrdersBack: the central office registered it from their package under

@@ -26,7 +26,7 @@ QSet<int> clientsMadeHere(FbConnection &main)
 
 void forgetClientsMadeHere(FbConnection &main)
 {
-    for (const char *marks : {"CLILOC", "CLIAUSCEN"}) {
+    for (const char *marks : {"CLILOC", "CLIAUSCEN", "CLIORIDES"}) {
         const QString table = QLatin1String(marks);
         if (Statement(main, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?")).scalar({table}).isNull())
             continue;
@@ -50,6 +50,16 @@ QSet<int> clientsKeptAbsent(FbConnection &main)
 {
     QSet<int> codes;
     Statement marked(main, QStringLiteral("select CODIGO from CLIAUSCEN"));
+    marked.exec();
+    while (marked.next())
+        codes.insert(marked.value(0).toInt());
+    return codes;
+}
+
+QSet<int> clientsOfUnknownOrigin(FbConnection &main)
+{
+    QSet<int> codes;
+    Statement marked(main, QStringLiteral("select CODIGO from CLIORIDES"));
     marked.exec();
     while (marked.next())
         codes.insert(marked.value(0).toInt());

@@ -11,7 +11,8 @@ class FbConnection;
 // registered here, by any road that makes a new client, is this computer's own (CLILOC): another
 // person than the client the central office may later register under that code, unless that
 // one is it by its CPF or CNPJ or, without one, by the orders sent from here that come back on it.
-// A client without the mark came from the central office (an update file, a pull, a
+// A client without the mark came from the central office (but one a database held when it got the
+// marks, of unknown origin: clientsOfUnknownOrigin) (an update file, a pull, a
 // general update), and stays the central office's when a pull keeps it because the server lacks
 // it (the server lists only the sales person's clients). The mark goes with its client. Only this
 // module reads or writes the marks.
@@ -35,5 +36,11 @@ void forgetClientsMadeHere(FbConnection &main);
 void markClientsKeptAbsent(FbConnection &main, const QList<int> &codes);
 // The clients so marked. Throws DbError.
 QSet<int> clientsKeptAbsent(FbConnection &main);
+
+// The clients a database held when it got the marks above (CLIORIDES, marked by the schema's
+// upgrade): made here or received, nothing tells. Without a CPF or CNPJ the central office's client
+// of its code is such a client only under the same name, never one the code page makes alike; any
+// other keeps both. Throws DbError.
+QSet<int> clientsOfUnknownOrigin(FbConnection &main);
 
 } // namespace repquib

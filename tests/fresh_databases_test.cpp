@@ -43,7 +43,7 @@ TEST(FreshDatabases, HoldEveryTableWithItsColumnsInOrder)
     const struct {
         Database db;
         int tables;
-    } expected[] = {{Database::Main, 50}, {Database::MasterData, 23}, {Database::Local, 7}};
+    } expected[] = {{Database::Main, 51}, {Database::MasterData, 23}, {Database::Local, 7}};
     for (const auto &e : expected) {
         FbConnection &connection = connectionOf(*dm, e.db);
         const QStringList tables = repquib::testing::databaseTables(connection);

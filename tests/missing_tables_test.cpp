@@ -96,12 +96,12 @@ TEST(MissingTables, UnreachableDatabaseStopsTheChecks)
     EXPECT_THROW(createMissingTables(*dm), DbError);
 }
 
-// An older database gets the marks of the clients made on this computer and of those a pull kept
-// though the server lacked them, none marked: every client it holds is taken as the central
-// office's, as before. A mark goes with its client, whichever road deletes it.
+// A database that has the marks of the clients made on this computer gets those of the clients a pull
+// kept though the server lacked them, and of the clients it held when it got the marks, none marked.
+// A mark goes with its client, whichever road deletes it.
 TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfClientsMadeHereThatGoWithTheirClients)
 {
-    for (const char *mark : {"CLILOC", "CLIAUSCEN"}) {
+    for (const char *mark : {"CLILOC", "CLIAUSCEN", "CLIORIDES"}) {
         SCOPED_TRACE(mark);
         const QString table = QLatin1String(mark);
         const TestDatabases dbs;
@@ -124,6 +124,26 @@ TEST(MissingTables, AnOlderDatabaseGetsTheMarksOfClientsMadeHereThatGoWithTheirC
                      DbError)
             << "only a client that exists is marked";
     }
+}
+
+// A database older than the marks of the clients made here gets them all, and every client it holds
+// is of unknown origin (made here or received, nothing tells); the clients registered later are not.
+TEST(MissingTables, ADatabaseOlderThanTheClientMarksHoldsItsClientsAsOfUnknownOrigin)
+{
+    const TestDatabases dbs;
+    auto dm = dbs.dataModule();
+    for (const char *mark : {"CLILOC", "CLIAUSCEN", "CLIORIDES"})
+        dropTable(dm->QServ, QLatin1String(mark));
+    for (int code : {1, 2})
+        Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (?, 'LOJA')")).exec({code});
+
+    EXPECT_EQ(upgradeSchema(*dm), (QStringList{QStringLiteral("CLILOC"), QStringLiteral("CLIAUSCEN"), QStringLiteral("CLIORIDES")}));
+    EXPECT_EQ(scalar(dm->DalmorQuib, QStringLiteral("select list(CODIGO) from (select CODIGO from CLIORIDES order by 1)")).toString(),
+              QStringLiteral("1,2"));
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CLILOC")), 0);
+    Statement(dm->DalmorQuib, QStringLiteral("insert into CLIENTE (CODIGO, NOME) values (3, 'LOJA')")).exec();
+    EXPECT_TRUE(upgradeSchema(*dm).isEmpty());
+    EXPECT_EQ(rows(dm->DalmorQuib, QStringLiteral("CLIORIDES")), 2) << "marked once, when the marks came";
 }
 
 // An older database gets the tables that mark orders (from the central office, the switches a

@@ -2,6 +2,8 @@
 // under the same numbers: what the laptop sent comes back with its figures, what it keeps stays,
 // at this update and at the next.
 #include "data/dmtab.h"
+#include "data/fb_connection.h"
+#include "data/schema_upgrade.h"
 #include "data/statement.h"
 #include "exchange/orders_from_central.h"
 #include "data/option_flags.h"
@@ -460,6 +462,67 @@ INSTANTIATE_TEST_SUITE_P(ByNameOrCodePage, UpdateLookAlikeClients, lookAlikeClie
 
 // The central office renames a client without a number it sent the laptop, and registers another
 // client under the old name: the laptop's order not sent yet stays on the client it was taken for,
+
+// A laptop's database older than the marks of the clients made here holds a client without a number
+// that nothing tells made here or received. The central office's client of its code is that client
+// only under the very same name; under another name, or one alike only through the code page, both
+// stay: the laptop's moves to a free code with its order, named.
+TEST(UpdateLookAlikeClients, AClientHeldBeforeTheMarksIsTheCentralOfficesOfItsCodeOnlyUnderTheSameName)
+{
+    const struct {
+        const char *what;
+        QString laptopName;
+        QString centralName;
+        bool onePerson;
+    } cases[] = {
+        {"the same name", QStringLiteral("MARIA SOUZA"), QStringLiteral("MARIA SOUZA"), true},
+        {"another name", QStringLiteral("MARIA SOUZA"), QStringLiteral("JOAO PEREIRA"), false},
+        {"alike only through the code page", QStringLiteral("東京商店"), QStringLiteral("李四商店"), false},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.what);
+        TwoInstallations two;
+        TDMTab &laptop = two.laptop();
+        const int here = importClientWithoutNumber(laptop, two.laptopData().salesPerson(), c.laptopName,
+                                                   QStringLiteral("CALCADOS CANOAS"));
+        RealisticOrder order = two.laptopData().orderOfAThousand(RealisticInstallation::kSharingCode,
+                                                                 RealisticInstallation::cashCondition());
+        order.client = here;
+        const int pedido = two.laptopTakes(order);
+        // The laptop's database as the version before the marks left it, then upgraded at a start.
+        for (const char *marks : {"CLILOC", "CLIAUSCEN", "CLIORIDES"}) {
+            FbTransaction transaction(laptop.DalmorQuib);
+            Statement(laptop.DalmorQuib, QStringLiteral("drop table %1").arg(QLatin1String(marks))).exec();
+            transaction.commit();
+        }
+        upgradeSchema(laptop);
+        const int central = importClientWithoutNumber(two.central(), two.centralData().salesPerson(), c.centralName,
+                                                      QStringLiteral("CALCADOS PELOTAS"));
+        ASSERT_EQ(central, here) << "both computers take the next code of one client list";
+
+        const UpdateImportResult result =
+            two.update([](const QString &question) { return question.contains(QStringLiteral("SUBSTITUI CLIENTES")); });
+
+        ASSERT_TRUE(result.ok) << result.error.toStdString();
+        const QString tradeNameAt = QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?");
+        EXPECT_EQ(Statement(laptop.DalmorQuib, tradeNameAt).scalar({central}).toString().trimmed(), QStringLiteral("CALCADOS PELOTAS"))
+            << "the central office's client at its code";
+        const int orderClient =
+            Statement(laptop.DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?")).scalar({pedido}).toInt();
+        if (c.onePerson) {
+            EXPECT_EQ(orderClient, central);
+            EXPECT_TRUE(result.moved.isEmpty()) << result.moved.join('\n').toStdString();
+        } else {
+            EXPECT_NE(orderClient, central);
+            EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select NOME || ' / ' || NOMEFAN from CLIENTE where CODIGO = ?"))
+                          .scalar({orderClient})
+                          .toString(),
+                      c.laptopName + QStringLiteral(" / CALCADOS CANOAS"))
+                << "the laptop's client kept whole, its order on it";
+            EXPECT_EQ(result.moved.size(), 1) << result.moved.join('\n').toStdString();
+        }
+    }
+}
 // under its code with its new name, and the newcomer stands apart at its own code.
 TEST(UpdateLookAlikeClients, ARenamedClientKeepsItsOrderWhileAnotherTakesItsOldName)
 {
