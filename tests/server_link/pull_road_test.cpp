@@ -4,6 +4,8 @@
 // the package's code page lacks (its memos: an order's remark, a client's remark and references)
 // are named at sending and stay whole on the laptop; an order sent and not received yet stays.
 #include "data/dmtab.h"
+#include "data/fb_connection.h"
+#include "data/schema_upgrade.h"
 #include "data/statement.h"
 #include "exchange/central_send.h"
 #include "exchange/dropbox_destination.h"
@@ -717,6 +719,40 @@ TEST_P(PullLookAlikeClients, StayTwoPersonsEachWithItsOwnOrders)
 }
 
 INSTANTIATE_TEST_SUITE_P(ByNameOrCodePage, PullLookAlikeClients, lookAlikeClientPairs(), lookAlikePairName);
+
+// A laptop's database older than the marks of the clients made here holds a client without a number
+// that nothing tells made here or received. The server's client of its code is that client only
+// under the very same name; under another, or one alike only through the code page, both stay.
+TEST_F(PullRoad, AClientHeldBeforeTheMarksIsTheCentralOfficesOfItsCodeOnlyUnderTheSameName)
+{
+    const QString laptopName = QStringLiteral("東京商店");
+    const int here = importClientWithoutNumber(*laptop, laptopData.salesPerson(), laptopName, QStringLiteral("CALCADOS CANOAS"));
+    RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::cashCondition());
+    order.client = here;
+    const int pedido = laptopData.addOrder(order);
+    // The laptop's database as the version before the marks left it, then upgraded at a start.
+    for (const char *marks : {"CLILOC", "CLIAUSCEN", "CLIORIDES"}) {
+        FbTransaction transaction(laptop->DalmorQuib);
+        Statement(laptop->DalmorQuib, QStringLiteral("drop table %1").arg(QLatin1String(marks))).exec();
+        transaction.commit();
+    }
+    upgradeSchema(*laptop);
+    const int theirs = importClientWithoutNumber(central.office(), centralData.salesPerson(), QStringLiteral("李四商店"),
+                                                 QStringLiteral("CALCADOS PELOTAS"));
+    ASSERT_EQ(theirs, here) << "both computers take the next code of one client list";
+
+    yesTo = QStringLiteral("SUBSTITUI CLIENTES");
+    const QString closing = pull();
+
+    ASSERT_TRUE(closing.startsWith(QStringLiteral("PROCESSO EFETIVADO"))) << closing.toStdString();
+    const QString clientAt = QStringLiteral("select NOME || ' / ' || NOMEFAN from CLIENTE where CODIGO = ?");
+    EXPECT_EQ(Statement(laptop->DalmorQuib, clientAt).scalar({theirs}).toString(), QStringLiteral("李四商店 / CALCADOS PELOTAS"));
+    const int orderClient =
+        Statement(laptop->DalmorQuib, QStringLiteral("select CODIGOCLIENTE from CAPPED where PEDIDO = ?")).scalar({pedido}).toInt();
+    EXPECT_NE(orderClient, theirs);
+    EXPECT_EQ(Statement(laptop->DalmorQuib, clientAt).scalar({orderClient}).toString(), laptopName + QStringLiteral(" / CALCADOS CANOAS"))
+        << "the laptop's client kept whole, its order on it; asked:\n" << questions.join('\n').toStdString();
+}
 
 // The central office renames a client without a number the laptop holds from it, and registers
 // another client under the old name: the laptop's order not sent yet stays on the client it was
