@@ -4,6 +4,21 @@
 
 namespace repquib {
 
+namespace {
+
+// The codes a table of marks holds; its name is ours, never outside input.
+QSet<int> markedClients(FbConnection &main, const QString &marks)
+{
+    QSet<int> codes;
+    Statement marked(main, QStringLiteral("select CODIGO from %1").arg(marks));
+    marked.exec();
+    while (marked.next())
+        codes.insert(marked.value(0).toInt());
+    return codes;
+}
+
+} // namespace
+
 void markClientsMadeHere(FbConnection &main, const QList<int> &codes)
 {
     if (codes.isEmpty())
@@ -16,12 +31,7 @@ void markClientsMadeHere(FbConnection &main, const QList<int> &codes)
 
 QSet<int> clientsMadeHere(FbConnection &main)
 {
-    QSet<int> codes;
-    Statement marked(main, QStringLiteral("select CODIGO from CLILOC"));
-    marked.exec();
-    while (marked.next())
-        codes.insert(marked.value(0).toInt());
-    return codes;
+    return markedClients(main, QStringLiteral("CLILOC"));
 }
 
 void forgetClientsMadeHere(FbConnection &main)
@@ -48,22 +58,12 @@ void markClientsKeptAbsent(FbConnection &main, const QList<int> &codes)
 
 QSet<int> clientsKeptAbsent(FbConnection &main)
 {
-    QSet<int> codes;
-    Statement marked(main, QStringLiteral("select CODIGO from CLIAUSCEN"));
-    marked.exec();
-    while (marked.next())
-        codes.insert(marked.value(0).toInt());
-    return codes;
+    return markedClients(main, QStringLiteral("CLIAUSCEN"));
 }
 
 QSet<int> clientsOfUnknownOrigin(FbConnection &main)
 {
-    QSet<int> codes;
-    Statement marked(main, QStringLiteral("select CODIGO from CLIORIDES"));
-    marked.exec();
-    while (marked.next())
-        codes.insert(marked.value(0).toInt());
-    return codes;
+    return markedClients(main, QStringLiteral("CLIORIDES"));
 }
 
 } // namespace repquib

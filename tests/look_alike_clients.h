@@ -1,6 +1,9 @@
 #pragma once
 
 #include "data/dmtab.h"
+#include "data/fb_connection.h"
+#include "data/schema_upgrade.h"
+#include "data/statement.h"
 #include "registrations/client_record.h"
 
 #include <QString>
@@ -61,6 +64,18 @@ inline auto lookAlikeClientPairs()
                          false, true},
         LookAlikeClients{"two laptop clients of one name", QStringLiteral("LOJA CENTRO"), QStringLiteral("LOJA CENTRO"), false,
                          false, true});
+}
+
+// The laptop's database as the version before the marks of the clients made here left it, then
+// upgraded as a start upgrades it: every client it holds is of unknown origin.
+inline void asBeforeTheClientMarks(TDMTab &laptop)
+{
+    for (const char *marks : {"CLILOC", "CLIAUSCEN", "CLIORIDES"}) {
+        FbTransaction transaction(laptop.DalmorQuib);
+        Statement(laptop.DalmorQuib, QStringLiteral("drop table %1").arg(QLatin1String(marks))).exec();
+        transaction.commit();
+    }
+    upgradeSchema(laptop);
 }
 
 inline std::string lookAlikePairName(const ::testing::TestParamInfo<LookAlikeClients> &info)

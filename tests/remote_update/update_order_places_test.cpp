@@ -2,8 +2,6 @@
 // under the same numbers: what the laptop sent comes back with its figures, what it keeps stays,
 // at this update and at the next.
 #include "data/dmtab.h"
-#include "data/fb_connection.h"
-#include "data/schema_upgrade.h"
 #include "data/statement.h"
 #include "exchange/orders_from_central.h"
 #include "data/option_flags.h"
@@ -489,13 +487,7 @@ TEST(UpdateLookAlikeClients, AClientHeldBeforeTheMarksIsTheCentralOfficesOfItsCo
                                                                  RealisticInstallation::cashCondition());
         order.client = here;
         const int pedido = two.laptopTakes(order);
-        // The laptop's database as the version before the marks left it, then upgraded at a start.
-        for (const char *marks : {"CLILOC", "CLIAUSCEN", "CLIORIDES"}) {
-            FbTransaction transaction(laptop.DalmorQuib);
-            Statement(laptop.DalmorQuib, QStringLiteral("drop table %1").arg(QLatin1String(marks))).exec();
-            transaction.commit();
-        }
-        upgradeSchema(laptop);
+        asBeforeTheClientMarks(laptop);
         const int central = importClientWithoutNumber(two.central(), two.centralData().salesPerson(), c.centralName,
                                                       QStringLiteral("CALCADOS PELOTAS"));
         ASSERT_EQ(central, here) << "both computers take the next code of one client list";

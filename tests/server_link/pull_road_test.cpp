@@ -4,8 +4,6 @@
 // the package's code page lacks (its memos: an order's remark, a client's remark and references)
 // are named at sending and stay whole on the laptop; an order sent and not received yet stays.
 #include "data/dmtab.h"
-#include "data/fb_connection.h"
-#include "data/schema_upgrade.h"
 #include "data/statement.h"
 #include "exchange/central_send.h"
 #include "exchange/dropbox_destination.h"
@@ -730,13 +728,7 @@ TEST_F(PullRoad, AClientHeldBeforeTheMarksIsTheCentralOfficesOfItsCodeOnlyUnderT
     RealisticOrder order = laptopData.orderOfAThousand(RealisticInstallation::kSharingCode, RealisticInstallation::cashCondition());
     order.client = here;
     const int pedido = laptopData.addOrder(order);
-    // The laptop's database as the version before the marks left it, then upgraded at a start.
-    for (const char *marks : {"CLILOC", "CLIAUSCEN", "CLIORIDES"}) {
-        FbTransaction transaction(laptop->DalmorQuib);
-        Statement(laptop->DalmorQuib, QStringLiteral("drop table %1").arg(QLatin1String(marks))).exec();
-        transaction.commit();
-    }
-    upgradeSchema(*laptop);
+    asBeforeTheClientMarks(*laptop);
     const int theirs = importClientWithoutNumber(central.office(), centralData.salesPerson(), QStringLiteral("李四商店"),
                                                  QStringLiteral("CALCADOS PELOTAS"));
     ASSERT_EQ(theirs, here) << "both computers take the next code of one client list";
