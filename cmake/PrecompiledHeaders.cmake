@@ -7,6 +7,8 @@
 # of the build has: the program's (Qt) and the tests' (Qt and GoogleTest). Targets that link no Qt
 # widgets, or compile with options of their own (the preloaded probes), keep to their own includes.
 
+include(${CMAKE_CURRENT_LIST_DIR}/TargetsBelow.cmake)
+
 set(REPQUIB_PCH_HEADERS
   <QApplication> <QByteArray> <QCoreApplication> <QDate> <QDateTime> <QDir> <QFile> <QFileInfo> <QHash>
   <QKeyEvent> <QLabel> <QLineEdit> <QList> <QObject> <QPushButton> <QRegularExpression> <QSet> <QString>
@@ -52,17 +54,6 @@ function(repquib_links target library result)
   endforeach()
   set_property(GLOBAL PROPERTY REPQUIB_LINKS_${key} ${value})
   set(${result} ${value} PARENT_SCOPE)
-endfunction()
-
-# The targets defined in `dir` and the folders below it.
-function(repquib_targets_below dir result)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(subdir IN LISTS subdirs)
-    repquib_targets_below(${subdir} below)
-    list(APPEND targets ${below})
-  endforeach()
-  set(${result} ${targets} PARENT_SCOPE)
 endfunction()
 
 # Shares the donors' headers with every target of the project that uses the Qt widgets.
