@@ -3,7 +3,8 @@
 # `make test` runs each test once: the logic programs' tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (what `make test-sanitize` alone builds and runs), the others, and what the
 # sanitizers' run leaves out, in a folder of their own without optimisation.
-# `make bench-smoke` runs every benchmark twice on small data in the test build: it fails on one that breaks.
+# `make bench-smoke` runs every benchmark twice on small data, built as `make release-check` builds it: it fails
+# on one that breaks.
 # `make release-check` builds the program, its helper programs and the benchmarks optimised as `make run` and
 # `make bench` build them, stopping at any warning (one the optimiser alone raises too): CI runs it.
 # Warnings stop every build but the one `make run` and `make build` make on a user's machine.
@@ -92,18 +93,21 @@ sanitize-run:
 
 # Optimised as `make run` builds, without the debug information: it changes no warning and takes a quarter of
 # the build's time.
+RELEASE_CHECK_CONFIGURE = cmake -S . -B $(RELEASE_CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	-DREPQUIB_WARNINGS_AS_ERRORS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+
 release-check: deps-test
-	cmake -S . -B $(RELEASE_CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DREPQUIB_WARNINGS_AS_ERRORS=ON \
-		"-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
+	$(RELEASE_CHECK_CONFIGURE)
 	cmake --build $(RELEASE_CHECK_DIR) -j $(JOBS) --target repquib repquib-newdb repquib-planilha repquib_bench
 
 bench: deps-test build
 	$(BUILD_DIR)/bench/repquib_bench $(BENCH_ARGS)
 
+# The optimised benchmark program release-check builds: after it, nothing to build.
 bench-smoke: deps-test
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_WARNINGS_AS_ERRORS=ON
-	cmake --build $(TEST_DIR) -j $(JOBS) --target repquib_bench
-	$(PYTHON) scripts/bench_smoke.py $(TEST_DIR)/bench/repquib_bench
+	$(RELEASE_CHECK_CONFIGURE)
+	cmake --build $(RELEASE_CHECK_DIR) -j $(JOBS) --target repquib_bench
+	$(PYTHON) scripts/bench_smoke.py $(RELEASE_CHECK_DIR)/bench/repquib_bench
 
 clean:
 	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(RELEASE_CHECK_DIR)

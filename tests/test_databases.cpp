@@ -25,10 +25,16 @@ namespace {
 
 const Database allDatabases[] = {Database::Main, Database::MasterData, Database::Local};
 
-// Turns the engine's synchronous writes off in one database. A test's databases live as long as
-// the test and never outlive a crash of the machine, while a synchronous page write waits for the
-// disk: milliseconds each, and a test that saves much writes thousands of pages.
-void writeWithoutWaitingForTheDisk(const QString &path)
+// The page cache a test's database is opened with: its databases hold a few hundred pages, and each
+// open of one zeroes the cache it is given (2.048 pages, 16 MB, by default), a twentieth of a test's
+// time where a test opens its sets again and again.
+constexpr int kTestPageBuffers = 256;
+
+// Sets one template database up for tests. Its synchronous writes go off: a test's databases live as
+// long as the test and never outlive a crash of the machine, while a synchronous page write waits for
+// the disk (milliseconds each, and a test that saves much writes thousands of pages). And it keeps a
+// page cache of its size (kTestPageBuffers).
+void setUpTemplateForTests(const QString &path)
 {
     Firebird::IMaster *master = Firebird::fb_get_master_interface();
     Firebird::ThrowStatusWrapper status(master->getStatus());
@@ -43,6 +49,7 @@ void writeWithoutWaitingForTheDisk(const QString &path)
         dpb->insertString(&status, isc_dpb_user_name, user.constData());
         dpb->insertString(&status, isc_dpb_password, password.constData());
         dpb->insertInt(&status, isc_dpb_force_write, 0);
+        dpb->insertInt(&status, isc_dpb_set_page_buffers, kTestPageBuffers);
         provider = master->getDispatcher();
         const QByteArray file = QFile::encodeName(path);
         Firebird::IAttachment *attachment =
@@ -57,7 +64,7 @@ void writeWithoutWaitingForTheDisk(const QString &path)
         dpb->dispose();
     status.dispose();
     if (!done)
-        throw std::runtime_error("the template database cannot be set to write without waiting for the disk");
+        throw std::runtime_error("the template database cannot be set up for tests");
 }
 
 // Copies a template database as QFile::copy does, but without waiting for the copy to reach the
@@ -73,15 +80,16 @@ bool copyWithoutWaitingForTheDisk(const QString &from, const QString &to)
 // Making the three databases takes seconds of engine work, and every test runs in a
 // process of its own. So each build of the schema code makes them once, in a folder of
 // the build shared by every test program, and every test copies that set. The folder
-// holds the time and size of the library holding the schema: a new build of it makes a
-// new set.
+// holds the time and size of the library holding the schema, and the page cache the set is
+// given: a new build of either makes a new set.
 QString templateFolder()
 {
     const QFileInfo schemaCode(QStringLiteral(REPQUIB_SCHEMA_LIBRARY));
     if (!schemaCode.exists())
         throw std::runtime_error("the library holding the schema is missing");
     const QByteArray stamp = QByteArray::number(schemaCode.lastModified().toMSecsSinceEpoch()) + ' '
-                             + QByteArray::number(schemaCode.size());
+                             + QByteArray::number(schemaCode.size()) + " buffers "
+                             + QByteArray::number(kTestPageBuffers);
     const QString folder = QStringLiteral(REPQUIB_DATABASE_TEMPLATES);
 
     QLockFile lock(folder + QStringLiteral(".lock"));
@@ -98,7 +106,7 @@ QString templateFolder()
     QDir(folder).removeRecursively();
     createFreshDatabases(folder);
     for (Database db : allDatabases)
-        writeWithoutWaitingForTheDisk(QDir(folder).filePath(databaseFileName(db)));
+        setUpTemplateForTests(QDir(folder).filePath(databaseFileName(db)));
     if (!stampFile.open(QIODevice::WriteOnly) || stampFile.write(stamp) != stamp.size())
         throw std::runtime_error("the database template stamp cannot be written");
     return folder;
