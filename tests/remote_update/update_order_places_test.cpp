@@ -346,14 +346,16 @@ TEST(UpdateOrderPlaces, AClientRegisteredHereWithoutANumberComesBackOnceUnderThe
                             .toInt();
     ASSERT_NE(central, here) << "the central office gives the client a code of its own";
 
+    // The codes the laptop holds the person at, under its name as typed or as the code page left it.
+    const auto codesOfThePerson = [&laptop] {
+        return Statement(laptop.DalmorQuib,
+                         QStringLiteral("select list(CODIGO) from CLIENTE where NOME starting with ? or NOME starting with ?"))
+            .scalar({QStringLiteral("МАГАЗИН"), QString(7, QLatin1Char('?'))})
+            .toString();
+    };
     const UpdateImportResult result = two.update([](const QString &) { return true; });
     ASSERT_TRUE(result.ok) << result.error.toStdString();
-    EXPECT_EQ(Statement(laptop.DalmorQuib,
-                        QStringLiteral("select list(CODIGO) from CLIENTE where NOME starting with ? or NOME starting with ?"))
-                  .scalar({QStringLiteral("МАГАЗИН"), QString(7, QLatin1Char('?'))})
-                  .toString(),
-              QString::number(central))
-        << "the person once, at the central office's code";
+    EXPECT_EQ(codesOfThePerson(), QString::number(central)) << "the person once, at the central office's code";
     EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")).scalar({central}).toString().trimmed(),
               name);
     EXPECT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select NOMEFAN from CLIENTE where CODIGO = ?")).scalar({central})
@@ -381,12 +383,7 @@ TEST(UpdateOrderPlaces, AClientRegisteredHereWithoutANumberComesBackOnceUnderThe
     const UpdateImportResult later = two.update([](const QString &) { return true; });
     ASSERT_TRUE(later.ok) << later.error.toStdString();
     ASSERT_EQ(Statement(laptop.DalmorQuib, QStringLiteral("select count(*) from CAPPED")).scalar().toInt(), 0) << "withdrawn";
-    EXPECT_EQ(Statement(laptop.DalmorQuib,
-                        QStringLiteral("select list(CODIGO) from CLIENTE where NOME starting with ? or NOME starting with ?"))
-                  .scalar({QStringLiteral("МАГАЗИН"), QString(7, QLatin1Char('?'))})
-                  .toString(),
-              QString::number(central))
-        << "still the person once, at the central office's code";
+    EXPECT_EQ(codesOfThePerson(), QString::number(central)) << "still the person once, at the central office's code";
     EXPECT_TRUE(later.moved.isEmpty()) << later.moved.join('\n').toStdString();
 }
 
