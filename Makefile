@@ -2,18 +2,19 @@
 # `make bench` uses the optimised build.
 # `make test` runs each test once: the logic programs' tests built with AddressSanitizer and
 # UndefinedBehaviorSanitizer (what `make test-sanitize` alone builds and runs), the others, and what the
-# sanitizers' run leaves out, in a folder of their own without optimisation.
+# sanitizers' run leaves out, in a folder of their own where the product builds optimised, as `make run` builds
+# it, and the tests' own code without optimisation.
 # `make bench-smoke` runs every benchmark twice on small data, built as `make release-check` builds it: it fails
 # on one that breaks.
 # `make release-check` builds the program, its helper programs and the benchmarks optimised as `make run` and
 # `make bench` build them, stopping at any warning (one the optimiser alone raises too): CI runs it.
 # Warnings stop every build but the one `make run` and `make build` make on a user's machine.
 BUILD_DIR ?= build
-# The tests build apart, unoptimised ("Check"): the build is most of a test run's time.
+# The tests' folder is also CI's build of what `make run` builds, optimised as there, with warnings as errors
+# (`make release-check`): the product's code compiles once for both. The build is most of a test run's time.
 TEST_DIR ?= build-test
+# The sanitizers' build, unoptimised ("Check").
 SANITIZE_DIR ?= build-sanitize
-# CI's build of what `make run` builds, optimised as there, with warnings as errors.
-RELEASE_CHECK_DIR ?= build-release-check
 # The test programs labelled so (LABELS in repquib_add_tests) run under the sanitizers.
 SANITIZE_LABEL ?= logic
 REPQUIB_HOME ?= $(HOME)/RepQuib
@@ -64,9 +65,9 @@ SANITIZE_TRACE ?=
 SANITIZE_TRACE_ENV = $(if $(SANITIZE_TRACE),REPQUIB_RUNTIME_TRACE=$(SANITIZE_TRACE) LD_PRELOAD=$(TRACER) LD_AUDIT=$(TRACER))
 
 # The logic programs' tests run under the sanitizers only (REPQUIB_LOGIC_SANITIZED_ONLY, tests/CMakeLists.txt).
+# The tests' own code compiles without optimisation (REPQUIB_UNOPTIMISED_TESTS, cmake/UnoptimisedTests.cmake).
 test: deps-test
-	cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Check -DREPQUIB_WARNINGS_AS_ERRORS=ON \
-		-DREPQUIB_LOGIC_SANITIZED_ONLY=ON
+	$(OPTIMISED_CONFIGURE) -DREPQUIB_LOGIC_SANITIZED_ONLY=ON -DREPQUIB_UNOPTIMISED_TESTS=ON
 	cmake --build $(TEST_DIR) -j $(JOBS)
 	$(MAKE) --no-print-directory sanitize-build
 	rm -rf $(TRACE_DIR) && mkdir -p $(TRACE_DIR)/tests $(TRACE_DIR)/sanitized
@@ -92,22 +93,22 @@ sanitize-run:
 		ctest -L '^$(SANITIZE_LABEL)$$' --output-on-failure -j $(TEST_JOBS)
 
 # Optimised as `make run` builds, without the debug information: it changes no warning and takes a quarter of
-# the build's time.
-RELEASE_CHECK_CONFIGURE = cmake -S . -B $(RELEASE_CHECK_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+# the build's time. What `make test` set of the tests' folder stays; after it, release-check builds nothing.
+OPTIMISED_CONFIGURE = cmake -S . -B $(TEST_DIR) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	-DREPQUIB_WARNINGS_AS_ERRORS=ON "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -DNDEBUG"
 
 release-check: deps-test
-	$(RELEASE_CHECK_CONFIGURE)
-	cmake --build $(RELEASE_CHECK_DIR) -j $(JOBS) --target repquib repquib-newdb repquib-planilha repquib_bench
+	$(OPTIMISED_CONFIGURE)
+	cmake --build $(TEST_DIR) -j $(JOBS) --target repquib repquib-newdb repquib-planilha repquib_bench
 
 bench: deps-test build
 	$(BUILD_DIR)/bench/repquib_bench $(BENCH_ARGS)
 
 # The optimised benchmark program release-check builds: after it, nothing to build.
 bench-smoke: deps-test
-	$(RELEASE_CHECK_CONFIGURE)
-	cmake --build $(RELEASE_CHECK_DIR) -j $(JOBS) --target repquib_bench
-	$(PYTHON) scripts/bench_smoke.py $(RELEASE_CHECK_DIR)/bench/repquib_bench
+	$(OPTIMISED_CONFIGURE)
+	cmake --build $(TEST_DIR) -j $(JOBS) --target repquib_bench
+	$(PYTHON) scripts/bench_smoke.py $(TEST_DIR)/bench/repquib_bench
 
 clean:
-	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR) $(RELEASE_CHECK_DIR)
+	rm -rf $(BUILD_DIR) $(TEST_DIR) $(SANITIZE_DIR)

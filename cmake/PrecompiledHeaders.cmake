@@ -64,6 +64,11 @@ function(repquib_share_precompiled_headers)
   if(TARGET GTest::gtest)
     repquib_add_pch_donor(repquib_test_pch Qt6::Widgets GTest::gtest)
     target_precompile_headers(repquib_test_pch PRIVATE ${REPQUIB_PCH_HEADERS} <gtest/gtest.h>)
+    if(REPQUIB_UNOPTIMISED_TESTS)
+      # As the tests' own code compiles (tests/CMakeLists.txt): headers compiled with other
+      # optimisation would not load.
+      target_compile_options(repquib_test_pch PRIVATE -O0)
+    endif()
     list(APPEND donors repquib_test_pch)
   endif()
   repquib_targets_below(${PROJECT_SOURCE_DIR} targets)
@@ -84,6 +89,13 @@ function(repquib_share_precompiled_headers)
       continue()
     endif()
     repquib_links(${target} GTest::gtest tests)
+    # The tests' helper programs that link no GoogleTest compile as the tests do, which the
+    # program's donor does not when the tests compile unoptimised: they keep to their own includes.
+    get_target_property(source_dir ${target} SOURCE_DIR)
+    string(FIND "${source_dir}/" "${PROJECT_SOURCE_DIR}/tests/" below_tests)
+    if(NOT tests AND below_tests EQUAL 0 AND REPQUIB_UNOPTIMISED_TESTS)
+      continue()
+    endif()
     if(tests AND TARGET repquib_test_pch)
       target_precompile_headers(${target} REUSE_FROM repquib_test_pch)
       # A test program's moc source is all but empty (its sources declare no Qt objects): loading

@@ -5,7 +5,7 @@
 The second repetition runs where the first left its data: a benchmark that only works on fresh data
 fails there.
 
-Usage: scripts/bench_smoke.py build-release-check/bench/repquib_bench
+Usage: scripts/bench_smoke.py build-test/bench/repquib_bench
 Fails when the program fails, when a repetition of a benchmark ends with an error (the program reports
 those in its results and still exits with 0) or when a listed benchmark has fewer results than
 repetitions.
