@@ -118,9 +118,14 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set, OpenSet &open, QStri
             catalogues.push_back(readCatalogue(open.connection(at)));
         set.catalogues = std::move(catalogues);
     }
+    // Every rule reads one state of each database, in one transaction: a transaction of its own
+    // for each of the hundreds of statements the rules run cost the check most of its time.
+    std::vector<std::unique_ptr<FbTransaction>> reading;
     std::vector<CheckedDatabase> databases;
-    for (std::size_t at = 0; at < std::size(kDatabases); ++at)
+    for (std::size_t at = 0; at < std::size(kDatabases); ++at) {
+        reading.push_back(std::make_unique<FbTransaction>(open.connection(at), FbTransaction::Access::ReadOnly));
         databases.push_back({kDatabases[at], &open.connection(at), &set.catalogues->at(at)});
+    }
     // Rows a transaction in limbo wrote cannot be read until it is settled.
     if (!checkLimbo(databases, findings))
         return findings;
