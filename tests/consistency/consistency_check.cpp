@@ -119,7 +119,7 @@ std::optional<ConsistencyFindings> findingsIn(Watched &set, OpenSet &open, QStri
         set.catalogues = std::move(catalogues);
     }
     // Every rule reads one state of each database, in one transaction: a transaction of its own
-    // for each of the hundreds of statements the rules run cost the check most of its time.
+    // for each of the hundreds of statements the rules run cost the check a sixth of its time.
     std::vector<std::unique_ptr<FbTransaction>> reading;
     std::vector<CheckedDatabase> databases;
     for (std::size_t at = 0; at < std::size(kDatabases); ++at) {
