@@ -239,13 +239,17 @@ void Startup::storeTakenOverFigures()
     }
 }
 
-// Orders an earlier version kept at their sender's figures, without what was typed, become orders
-// of typed data, and the user is told which to check. When that fails the user is told, and the
-// next start tries again.
+// Orders kept at their sender's figures, without what was typed, become orders of typed data where
+// typed data give back every figure the sender stated, and the user is told which to check; the
+// others stay as they are. A request to end the program stops the work between two orders. When
+// that fails the user is told, and the next start tries again.
 void Startup::retypeKeptOrders()
 {
     try {
-        if (const QString notice = receivedAsSentNotice(retypeOrdersKeptAtSenderFigures(m_dm)); !notice.isEmpty())
+        const KeptOrdersRetyped kept = retypeOrdersKeptAtSenderFigures(m_dm, &TerminationRequests::pending);
+        if (kept.stopped)
+            return;
+        if (const QString notice = receivedAsSentNotice(kept.retyped); !notice.isEmpty())
             m_ui.MostraMensagem(notice);
     } catch (const DbError &error) {
         m_ui.MostraMensagem(QStringLiteral("OS PEDIDOS RECEBIDOS SEM O QUE FOI DIGITADO NÃO PUDERAM SER ACERTADOS - "

@@ -20,6 +20,7 @@
 #include "orders/order_rows_copy.h"
 #include "orders/order_stock.h"
 #include "orders/order_write.h"
+#include "orders/sender_figures.h"
 #include "platform/question_dialog.h"
 #include "registrations/client_tax_numbers.h"
 #include "ui/template/message_window.h"
@@ -331,6 +332,7 @@ struct PackageImport::ReceivedOrder {
     Outcome outcome = Outcome::Store;
     EarlierImport earlier; // the order it replaces
     bool retyped = false; // typed anew from the sender's figures: its rows lacked what was typed
+    std::optional<KeptAsSent> kept; // no typed data gave them: kept at them, with both totals
 };
 
 void ScreenImportDialog::MostraMensagem(const QString &text)
@@ -441,6 +443,8 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
             stored << store(package, order);
             if (order.retyped)
                 result.retyped << stored.last();
+            if (order.kept)
+                result.keptAsSent << *order.kept;
         }
         importPart(
             0, QStringLiteral("gravação"),
@@ -464,6 +468,7 @@ PackageImportResult PackageImport::importContents(const PackageContents &content
         // Nothing of the package stays: the transactions roll back.
         result.failure = PackageImportFailure{error.pedido, error.message()};
         result.retyped.clear();
+        result.keptAsSent.clear();
         result.failed = orders.empty() ? package.orders.rowCount() : package.orders.rowCount() - result.skipped;
     }
     return result;
@@ -777,6 +782,11 @@ int PackageImport::store(Package &package, ReceivedOrder &order)
         ReceivedFigures figures = ReceivedFigures::NotStored;
         if (workedOut) {
             recordItemsLoadedAtSender(m_dm.DalmorQuib, PedSeqPed, workedOut->loadedAtSender);
+            if (workedOut->kept) {
+                keepSenderFigures(m_dm.DalmorQuib, PedSeqPed);
+                order.kept = *workedOut->kept;
+                order.kept->pedido = PedSeqPed;
+            }
             figures = workedOut->figures;
         } else {
             figures = storeReceivedOrderFigures(m_dm, PedSeqPed, package.switches);

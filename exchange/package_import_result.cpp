@@ -75,6 +75,8 @@ QString PackageImportResult::closingMessage() const
         lines << QStringLiteral("JÁ ESTAVAM NA BASE OS PEDIDOS: ") + alreadyIn.join(QStringLiteral(", "));
     if (const QString kept = receivedAsSentNotice(retyped); !kept.isEmpty())
         lines << kept;
+    if (const QString kept = keptAsSentNotice(keptAsSent); !kept.isEmpty())
+        lines << kept;
     lines << registeredWithoutTaxNumber;
     for (const int pedido : rowsWithoutOrder)
         lines << QStringLiteral("ITENS OU DESCONTOS DO PEDIDO %1, QUE NÃO VEIO NO ARQUIVO - NÃO IMPORTADOS").arg(pedido);

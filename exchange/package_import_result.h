@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/sent_order_typing.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +50,8 @@ struct PackageImportResult {
     QList<int> orders; // the local numbers of the orders stored, in package order
     // Those of them whose rows lack what was typed: stored with the sender's figures.
     QList<int> retyped;
+    // Those of them no typed data give the sender's figures: kept at them, named with both totals.
+    QList<KeptAsSent> keptAsSent;
     // The clients without a CPF or CNPJ registered as persons of their own, each with where it
     // came from: nothing recorded here said who they are.
     QStringList registeredWithoutTaxNumber;

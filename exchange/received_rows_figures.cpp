@@ -240,9 +240,10 @@ TypedOrder typedOrderOfRows(const ReceivedOrderRows &rows, std::vector<ItemStep>
     return typed;
 }
 
-// The rows as storeSentTyping and storeWorkedOutItems leave them stored.
+// The rows as storeSentTyping and storeWorkedOutItems leave them stored; without `worked`, their
+// figures as they came.
 void writeIntoItems(ReceivedOrderRows &rows, const std::vector<std::size_t> &order, const TypedOrder &received,
-                    const TypedOrder &typed, const WorkedOutOrder &worked, bool sizesAsStored)
+                    const TypedOrder &typed, const WorkedOutOrder *worked, bool sizesAsStored)
 {
     const ItemColumns &columns = itemColumns();
     for (std::size_t i = 0; i < order.size(); ++i) {
@@ -260,7 +261,9 @@ void writeIntoItems(ReceivedOrderRows &rows, const std::vector<std::size_t> &ord
             row[columns.valueDiscount.place] = after.valueDiscountPerUnit;
             break;
         }
-        const RecalculatedItem &line = worked.lines[i];
+        if (!worked)
+            continue;
+        const RecalculatedItem &line = worked->lines[i];
         const WorkedOutItemWrite write = workedOutItemWrite(typed.items[i], line, sizesAsStored);
         if (!write.write)
             continue;
@@ -326,14 +329,36 @@ std::optional<ReceivedRowsFigures> workOutReceivedRows(ReceivedOrderRows &rows, 
     if (value == 0 && pieces == 0) {
         // Sent before its calculation: calculated here from what was typed.
         const WorkedOutOrder worked = workOutOrder(received, here);
-        writeIntoItems(rows, order, received, received, worked, false);
+        writeIntoItems(rows, order, received, received, &worked, false);
         totals = worked.totals;
     } else {
-        const SentTyping typing = typingOfSentOrder(received, sentFiguresOf(received, value), here);
+        const SentTyping typing = typingOfSentOrder(
+            received,
+            sentFiguresOf(received, value, keptHeader(header, "TOTDES"), keptHeader(header, "TOTIPI"),
+                          keptHeader(header, "TOTSUBTRI")),
+            here);
+        dropCascades(rows, steps, received, typing);
+        if (typing.typed.valueDiscount != received.valueDiscount)
+            header.insert(QStringLiteral("VALDESDIG"), typing.typed.valueDiscount);
+        if (typing.kept) {
+            // No typed data give back what the sender stated: it keeps the value, discount and taxes
+            // it came with, its lines their unit prices; its pieces and line totals are its lines'
+            // where typed data keep those prices.
+            result.figures = ReceivedFigures::Retyped;
+            result.kept = KeptAsSent{0, value, typing.hereTotal};
+            if (!typing.linesKept) {
+                writeIntoItems(rows, order, received, typing.typed, nullptr, true);
+                return result;
+            }
+            const WorkedOutOrder worked = workOutOrder(typing.typed, here);
+            writeIntoItems(rows, order, received, typing.typed, &worked, true);
+            for (const auto &[column, figure] : workedOutHeaderValues(worked.totals, HeaderColumns::PiecesAndCascade))
+                header.insert(column, figure);
+            return result;
+        }
         const WorkedOutOrder worked = typing.linesHere ? workOutOrderWithLines(typing.typed, *typing.linesHere, here)
                                                      : workOutOrder(typing.typed, here);
-        dropCascades(rows, steps, received, typing);
-        writeIntoItems(rows, order, received, typing.typed, worked, true);
+        writeIntoItems(rows, order, received, typing.typed, &worked, true);
         totals = worked.totals;
         if (typing.retyped)
             result.figures = ReceivedFigures::Retyped;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "exchange/earlier_import.h"
+#include "orders/sent_order_typing.h"
 #include "orders/switch_change_figures.h"
 
 #include <optional>
@@ -26,6 +27,9 @@ namespace repquib {
 struct ReceivedRowsFigures {
     ReceivedFigures figures = ReceivedFigures::NotStored;
     std::vector<int> loadedAtSender; // the items (ITEM) to record so
+    // It keeps the figures it came with (orders/sender_figures.h): its sender's total and the one its
+    // lines come to here, to name it with both.
+    std::optional<KeptAsSent> kept;
 };
 std::optional<ReceivedRowsFigures> workOutReceivedRows(ReceivedOrderRows &rows, SwitchesInPlace &switches);
 

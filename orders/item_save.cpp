@@ -7,6 +7,7 @@
 #include "orders/money_text.h"
 #include "orders/posted_figures.h"
 #include "orders/posted_items.h"
+#include "orders/sender_figures.h"
 
 #include <algorithm>
 
@@ -173,6 +174,8 @@ ItemSaveResult ItemSave::save(ItemEntry entry)
     // An order with a posting keeps the items it was posted with.
     if (const QString refusal = postedItemsRefusal(m_dm.DalmorQuib, entry.pedido); !refusal.isEmpty())
         return refused(result, refusal, ItemField::CodDaFabrica);
+    // Its figures are worked out here from now on, not kept as a sender stated them.
+    forgetSenderFigures(m_dm.DalmorQuib, entry.pedido);
     // The same product and colour once in the order: checked under that lock, so a
     // second writer cannot add it between the check and the insert.
     if (!entry.noProductCheck && !entry.changeExisting && alreadyInOrder(entry, colour))

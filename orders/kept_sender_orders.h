@@ -2,16 +2,23 @@
 
 #include <QList>
 
+#include <functional>
+
 namespace repquib {
 
 class TDMTab;
 
-// An earlier version kept some received orders at the figures their sender stored, without what
-// was typed, and listed them in PEDVALREM. Each is now made an order of typed data as a reception
-// makes it (orders/sent_order_typing.h) and calculated by its manufacturer's switches in place,
-// then taken off the list; each in a transaction of its own on the main database. One with a
-// posting keeps what was posted. Returns the orders typed anew, in number order. Throws DbError;
-// those done before it stay done.
-QList<int> retypeOrdersKeptAtSenderFigures(TDMTab &dm);
+// Orders kept at the figures their sender stated (PEDVALREM, orders/sender_figures.h), received by
+// an earlier version or when no typed data were found, are looked at again: each for which typed
+// data now give back every figure the sender stated becomes an order of typed data, its figures
+// unchanged, and leaves the list; the others stay as they are. Each in a transaction of its own on
+// the main database; one with a posting keeps what was posted. `stop`, asked before each order,
+// ends the work there (the next start goes on). Returns the orders typed anew, in number order.
+// Throws DbError; those done before it stay done.
+struct KeptOrdersRetyped {
+    QList<int> retyped;
+    bool stopped = false;
+};
+KeptOrdersRetyped retypeOrdersKeptAtSenderFigures(TDMTab &dm, const std::function<bool()> &stop = {});
 
 } // namespace repquib

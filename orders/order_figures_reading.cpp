@@ -3,6 +3,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/posted_figures.h"
+#include "orders/sender_figures.h"
 #include "orders/posted_switches.h"
 
 namespace repquib {
@@ -39,7 +40,8 @@ OrderFigures workOutOrderFigures(FbConnection &main, int pedido, const Manufactu
 OrderFigures readOrderFigures(FbConnection &main, int pedido, const ManufacturerFlags &flags)
 {
     OrderFigures figures = workOutOrderFigures(main, pedido, orderSwitches(main, pedido, flags));
-    keepPostedFigures(main, pedido, figures);
+    if (!keepPostedFigures(main, pedido, figures))
+        keepStoredSenderFigures(main, pedido, figures);
     return figures;
 }
 

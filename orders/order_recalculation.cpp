@@ -5,6 +5,7 @@
 #include "orders/order_figures.h"
 #include "orders/order_xml_copy.h"
 #include "orders/posted_figures.h"
+#include "orders/sender_figures.h"
 #include "orders/typed_order.h"
 #include "orders/worked_out_store.h"
 
@@ -61,9 +62,10 @@ OrderTotals recalculationWorkOut(FbConnection &db, const RecalculationInput &inp
         workOutOrder(order, input.switches, input.orderValueDiscount.value_or(order.valueDiscount));
     OrderTotals totals = worked.totals;
     // An order with a posting keeps its items as they were posted and the figures it was posted
-    // with.
+    // with; one received without what was typed, that no typed data gave back, its sender's.
     OrderFigures posted;
-    const bool itemsKept = keepPostedFigures(db, input.pedido, posted);
+    const bool itemsKept =
+        keepPostedFigures(db, input.pedido, posted) || keepStoredSenderFigures(db, input.pedido, posted);
     if (itemsKept) {
         totals.valorPedido = posted.total;
         totals.totDes = posted.discount;

@@ -3,7 +3,7 @@
 #include "data/statement.h"
 #include "orders/money_text.h"
 #include "orders/order_working_out.h"
-#include "orders/typed_price_search.h"
+#include "platform/shown_number.h"
 
 #include <QStringList>
 
@@ -12,24 +12,6 @@
 namespace repquib {
 
 namespace {
-
-// Whether an amount that may have travelled as a single-precision number (the packets carry
-// them so: 24 bits, about seven digits) is the one worked out here to four decimals.
-bool sentAmountAgrees(double sent, double workedOut)
-{
-    return std::fabs(sent - workedOut) <= 0.0001 + std::fabs(workedOut) * 2.5e-7;
-}
-
-bool sentTotalAgrees(double sent, double workedOut)
-{
-    return std::fabs(sent - workedOut) <= 0.01 + std::fabs(sent) * 2.5e-7;
-}
-
-bool sameSetting(const OrderCalculationSwitches &a, const OrderCalculationSwitches &b)
-{
-    return a.discountOnItems == b.discountOnItems && a.typedPriceWithTaxes == b.typedPriceWithTaxes
-        && a.fourDecimalLines == b.fourDecimalLines;
-}
 
 // Every setting a sender may have: the order's cascade off the order's value or on the items,
 // or the order valued at its typed prices with their taxes; line totals of two decimals or four.
@@ -97,42 +79,6 @@ void takeDiscounts(TypedOrder &order, const std::vector<double> &discounts)
         order.items[i].typed.valueDiscountPerUnit = discounts[i];
 }
 
-// The order typed anew from the sender's unit prices under one setting the sender may have had:
-// each item keeps its discounts and tax rates and takes the typed price that gives its unit price
-// under that setting. An item no typed price gives it to drops its own discounts (its net unit
-// price, without the taxes the setting counts in it, becomes its typed price), as all the items
-// do when the order's cascade on the items would take it all.
-TypedOrder retyped(const TypedOrder &received, const SentFigures &sent, const OrderCalculationSwitches &setting)
-{
-    TypedOrder order = received;
-    static const std::vector<double> none;
-    TypedPriceSearch search(setting);
-    for (std::size_t i = 0; i < order.items.size(); ++i) {
-        TypedItem &item = order.items[i];
-        const double unitPrice = std::max(0.0, roundMoney(sent.unitPrices[i]));
-        // A typed price that gives at least the unit price keeps it: what lies between them is the
-        // item's discount in value per unit, which did not travel.
-        if (item.typed.valueDiscountPerUnit == 0.0 && item.typed.typedPrice > 0) {
-            const double fromTyped =
-                unitPriceOf(item.typed, item.typed.typedPrice, order.cascadeOf(item), order.orderCascade, setting);
-            if (fromTyped >= unitPrice - 0.00005) {
-                item.typed.valueDiscountPerUnit = roundMoney(fromTyped - unitPrice);
-                continue;
-            }
-        }
-        item.typed.valueDiscountPerUnit = 0;
-        if (search.type(item.typed, unitPrice, order.cascadeOf(item), order.orderCascade))
-            continue;
-        item.typed.discountPercent = 0;
-        order.itemCascades.remove(TypedOrder::cascadeKey(item.cascadeProduct, item.cascadeColour));
-        if (!search.type(item.typed, unitPrice, none, order.orderCascade)) {
-            order.orderCascade.clear();
-            search.type(item.typed, unitPrice, none, none);
-        }
-    }
-    return order;
-}
-
 // The decimals of the line totals change no unit price, only how the lines add up: settings that
 // differ in them alone type an order alike.
 int pricingOf(const OrderCalculationSwitches &setting)
@@ -140,40 +86,17 @@ int pricingOf(const OrderCalculationSwitches &setting)
     return (setting.discountOnItems ? 1 : 0) + (setting.typedPriceWithTaxes ? 2 : 0);
 }
 
-SentTyping retypedFromSentFigures(const TypedOrder &received, const SentFigures &sent,
-                                  const OrderCalculationSwitches &here)
+// Typed data that give back every figure the sender stated; where there are none, the order as it
+// came, to keep them.
+SentTyping typedAnew(const TypedOrder &received, const SentFigures &sent, const OrderCalculationSwitches &here)
 {
-    // Under the setting the sender may have had whose total comes out (this computer's first);
-    // where none does, the lines hold, under this computer's setting.
-    std::vector<OrderCalculationSwitches> settings{here};
-    for (const OrderCalculationSwitches &setting : senderSettings()) {
-        if (!sameSetting(setting, here))
-            settings.push_back(setting);
-    }
-    struct Retyped {
-        TypedOrder order;
-        std::vector<RecalculatedItem> lines; // worked out under its way of counting prices
-    };
-    std::optional<Retyped> typedUnder[4];
-    const auto typing = [&](int pricing) {
-        Retyped &typed = *typedUnder[pricing];
-        std::optional<std::vector<RecalculatedItem>> linesHere;
-        if (pricing == pricingOf(here))
-            linesHere = std::move(typed.lines);
-        return SentTyping{std::move(typed.order), true, std::move(linesHere)};
-    };
-    for (const OrderCalculationSwitches &setting : settings) {
-        std::optional<Retyped> &typed = typedUnder[pricingOf(setting)];
-        if (!typed) {
-            TypedOrder order = retyped(received, sent, setting);
-            std::vector<RecalculatedItem> lines = workOutLineFigures(order, setting);
-            typed = Retyped{std::move(order), std::move(lines)};
-        }
-        const OrderTotals totals = workOutTotals(typed->order, typed->lines, setting, typed->order.valueDiscount);
-        if (sentTotalAgrees(sent.total, totals.valorPedido))
-            return typing(pricingOf(setting));
-    }
-    return typing(pricingOf(here));
+    if (std::optional<TypedOrder> typed = exactRetyping(received, sent, here))
+        return SentTyping{std::move(*typed), true, false, false, 0, std::nullopt};
+    // The lines hold by their least typed prices; the figures stay the sender's.
+    std::optional<TypedOrder> least = leastPriceTyping(received, sent, here);
+    const double hereTotal = least ? workOutOrderFigures(*least, here).totals.valorPedido : 0;
+    const bool linesKept = least.has_value();
+    return SentTyping{linesKept ? std::move(*least) : received, false, true, linesKept, hereTotal, std::nullopt};
 }
 
 } // namespace
@@ -188,12 +111,22 @@ SentFigures sentFiguresOf(const TypedOrder &received, double storedTotal)
     return sent;
 }
 
+SentFigures sentFiguresOf(const TypedOrder &received, double storedTotal, double storedDiscount, double storedIpi,
+                          double storedSt)
+{
+    SentFigures sent = sentFiguresOf(received, storedTotal);
+    sent.discount = storedDiscount;
+    sent.ipi = storedIpi;
+    sent.st = storedSt;
+    return sent;
+}
+
 SentTyping typingOfSentOrder(const TypedOrder &received, const SentFigures &sent, const OrderCalculationSwitches &here)
 {
     const std::vector<const std::vector<double> *> cascades = itemCascadesOf(received);
     // The order as typed, made whole: each way of counting that fits lends it its discounts to be
     // added up.
-    SentTyping typing{received, false, std::nullopt};
+    SentTyping typing{received, false, false, false, 0, std::nullopt};
     const std::vector<double> *found = nullptr;
     bool agree = true;
     std::optional<PricedTyping> priced[4];
@@ -213,7 +146,7 @@ SentTyping typingOfSentOrder(const TypedOrder &received, const SentFigures &sent
             agree = false;
     }
     if (!found || !agree)
-        return retypedFromSentFigures(received, sent, here);
+        return typedAnew(received, sent, here);
     takeDiscounts(typing.typed, *found);
     // The lines under this computer's switches are those of its way of counting, where that way
     // found the same discounts.
@@ -282,6 +215,24 @@ void storeSentTyping(FbConnection &main, const TypedOrder &received, const SentT
     }
     if (droppedOrderCascade(received, typing))
         Statement(main, QStringLiteral("delete from PERMULFIN where PEDIDO = ?")).exec({received.pedido});
+    // The order's discount in value, where the total called for another.
+    if (typing.typed.valueDiscount != received.valueDiscount)
+        Statement(main, QStringLiteral("update CAPPED set VALDESDIG = ? where PEDIDO = ?"))
+            .exec({typing.typed.valueDiscount, received.pedido});
+}
+
+QString keptAsSentNotice(const QList<KeptAsSent> &orders)
+{
+    if (orders.isEmpty())
+        return {};
+    QStringList named;
+    for (const KeptAsSent &order : orders)
+        named << QStringLiteral("%1 (REMETENTE %2, CALCULADO AQUI %3)")
+                     .arg(order.pedido)
+                     .arg(shownNumber(order.sentTotal, 2), shownNumber(order.hereTotal, 2));
+    return QStringLiteral("PEDIDOS QUE NÃO TRAZEM O QUE FOI DIGITADO E FICARAM COM OS VALORES DO REMETENTE, QUE O CÁLCULO "
+                          "DAQUI NÃO REFAZ - CONFIRA: ")
+        + named.join(QStringLiteral(", "));
 }
 
 QString receivedAsSentNotice(const QList<int> &orders)

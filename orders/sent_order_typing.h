@@ -1,5 +1,6 @@
 #pragma once
 
+#include "orders/exact_retyping.h"
 #include "orders/typed_order.h"
 
 #include <QList>
@@ -19,30 +20,26 @@ namespace repquib {
 //   of the line totals) gives, from what was typed, each unit price and the total the sender
 //   stored, an item without a discount in value per unit takes the one that lies between the unit
 //   price that setting gives it and the one it came with. Every setting is tried; settings that
-//   fit with the same discounts agree.
+//   fit with the same discounts agree. Worked out by this computer's switches, it is what was typed.
 // - Where none fits (a typed price that did not travel, a unit price above what was typed, a total
-//   the lines do not make), or two fit with different item figures, the order is typed anew from
-//   the sender's figures, under the setting whose total comes out (this computer's where none
-//   does, so that the sender's lines hold): an item whose typed price gives at least the unit
-//   price the sender stored takes what lies between them as its discount in value per unit; any
-//   other takes the least typed price from which its own discounts, the order's cascade and its
-//   taxes, as that setting counts them, give that unit price, what it passes it by being its
-//   discount in value per unit. An item whose discounts would take any price whole drops them (its
-//   net price becomes its typed price). Worked out, it gives the sender's lines, and the sender's
-//   total whenever the lines add up to it; the reception names it for the user to check.
+//   the lines do not make), or two fit with different item figures, the order is typed anew
+//   (orders/exact_retyping.h): typed data from which this computer's working-out gives back every
+//   figure the sender stated, its unit prices, total, discount and taxes. The reception names it.
+// - Where no such typed data are found, the order keeps the figures it came with, its rows as the
+//   sender stored them (orders/sender_figures.h), and the reception names it with both totals.
 
-// What the sender stored of the order: each item's unit price (in item order) and the total.
-struct SentFigures {
-    std::vector<double> unitPrices;
-    double total = 0;
-};
-
-// The sender's figures as the order's rows hold them when it arrives.
+// The sender's figures as the order's rows hold them when it arrives: its items' unit prices, and
+// the header's total, discount and taxes.
 SentFigures sentFiguresOf(const TypedOrder &received, double storedTotal);
+SentFigures sentFiguresOf(const TypedOrder &received, double storedTotal, double storedDiscount, double storedIpi,
+                          double storedSt);
 
 struct SentTyping {
     TypedOrder typed;     // what was typed, made whole
     bool retyped = false; // typed anew from the sender's figures
+    bool kept = false;      // no typed data give the sender's figures: the order keeps them as it came
+    bool linesKept = false; // kept: `typed` gives each of its unit prices (its least typed prices)
+    double hereTotal = 0;   // kept: what `typed` comes to here
     // The figures of the lines of `typed` under this computer's switches, where the search for what
     // was typed worked them out: the working-out that follows takes them (workOutOrderWithLines).
     std::optional<std::vector<RecalculatedItem>> linesHere;
@@ -70,5 +67,15 @@ void storeSentTyping(FbConnection &main, const TypedOrder &received, const SentT
 // The line of a reception's closing list that names the orders (their numbers as stored here)
 // typed anew from their sender's figures, for the user to check them; empty when none.
 QString receivedAsSentNotice(const QList<int> &orders);
+
+// An order that kept the figures it came with: its number here, the total its sender stated and
+// the one its unit prices come to here as typed prices.
+struct KeptAsSent {
+    int pedido = 0;
+    double sentTotal = 0;
+    double hereTotal = 0;
+};
+// The line of a reception's closing list that names them, with both totals; empty when none.
+QString keptAsSentNotice(const QList<KeptAsSent> &orders);
 
 } // namespace repquib

@@ -11,6 +11,7 @@
 #include "orders/posted_figures.h"
 #include "orders/posted_switches.h"
 #include "orders/posted_value_discounts.h"
+#include "orders/sender_figures.h"
 #include "orders/sent_order_typing.h"
 #include "orders/typed_order.h"
 #include "orders/uncalculated_order.h"
@@ -50,9 +51,10 @@ std::vector<OrderToStore> ordersToStore(FbConnection &main, int manufacturer)
     std::vector<OrderToStore> orders;
     Statement select(main, QStringLiteral("select c.PEDIDO, case when %2 then 1 else 0 end, "
                                           "case when %2 and %3 then 1 else 0 end "
-                                          "from CAPPED c where c.CODIGOFORNECEDOR = ? and %1 order by c.PEDIDO")
+                                          "from CAPPED c where c.CODIGOFORNECEDOR = ? and %1 and not %4 order by c.PEDIDO")
                                .arg(unpostedWithItemsCondition(), uncalculatedCondition(QStringLiteral("c")),
-                                    heldElsewhereCondition(QStringLiteral("c"))));
+                                    heldElsewhereCondition(QStringLiteral("c")),
+                                    keepsSenderFiguresCondition(QStringLiteral("c"))));
     select.exec({manufacturer});
     while (select.next())
         orders.push_back({.pedido = select.value(0).toInt(),
@@ -131,7 +133,10 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
     FbConnection &main = dm.DalmorQuib;
     // An item a load set at the sender keeps its pieces here, whatever becomes of the figures.
     recordItemsLoadedAtSender(main, pedido);
-    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALORPEDIDO from CAPPED c where c.PEDIDO = ? "
+    // Whether it keeps its sender's figures is decided afresh.
+    forgetSenderFigures(main, pedido);
+    Statement order(main, QStringLiteral("select c.CODIGOFORNECEDOR, c.VALORPEDIDO, c.TOTDES, c.TOTIPI, c.TOTSUBTRI "
+                                         "from CAPPED c where c.PEDIDO = ? "
                                          "and (coalesce(c.VALORPEDIDO, 0) <> 0 or coalesce(c.QTDTOTAL, 0) <> 0) and %1")
                               .arg(unpostedWithItemsCondition()));
     order.exec({pedido});
@@ -144,13 +149,29 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
     // An order without a manufacturer counts with no switch on.
     const ManufacturerFlags now = order.isNull(0) ? ManufacturerFlags() : switches.of(order.value(0).toInt());
     const double sentTotal = order.number(1);
+    const double sentDiscount = order.number(2);
+    const double sentIpi = order.number(3);
+    const double sentSt = order.number(4);
     order.close();
     // What was typed, made whole from what the sender stored, then worked out by this computer's
     // switches.
     const TypedOrder received = readTypedOrder(main, pedido);
     const OrderCalculationSwitches here = calculationSwitches(now.text());
-    const SentTyping typing = typingOfSentOrder(received, sentFiguresOf(received, sentTotal), here);
+    const SentTyping typing =
+        typingOfSentOrder(received, sentFiguresOf(received, sentTotal, sentDiscount, sentIpi, sentSt), here);
     storeSentTyping(main, received, typing);
+    if (typing.kept) {
+        // No typed data give back what the sender stated: it keeps the value, discount and taxes it
+        // came with, its lines their unit prices; its pieces and line totals are its lines' where
+        // typed data keep those prices.
+        keepSenderFigures(main, pedido);
+        if (typing.linesKept) {
+            const WorkedOutOrder worked = workOutOrder(typing.typed, here);
+            storeWorkedOutItems(main, typing.typed, worked, true);
+            storeWorkedOutHeader(main, pedido, worked.totals, HeaderColumns::PiecesAndCascade);
+        }
+        return ReceivedFigures::Retyped;
+    }
     const WorkedOutOrder worked = typing.linesHere ? workOutOrderWithLines(typing.typed, *typing.linesHere, here)
                                                      : workOutOrder(typing.typed, here);
     storeWorkedOutItems(main, typing.typed, worked, true);

@@ -55,8 +55,9 @@ int storeFiguresAgain(TDMTab &dm, int manufacturer, const ManufacturerFlags &now
 enum class ReceivedFigures {
     NotStored,  // it has a posting, awaits its calculation or has no items: as it came
     Calculated, // by this computer's switches, from what was typed
-    Retyped,    // what was typed did not give what the sender stored: typed anew from the sender's
-                // figures, then calculated (orders/sent_order_typing.h)
+    Retyped,    // what was typed did not give what the sender stored: typed anew so that it gives every
+                // figure the sender stated, then calculated, or, where no typed data do, kept at them
+                // (orders/sent_order_typing.h, orders/sender_figures.h)
 };
 
 // An order stored under other switches than this computer's (received from another computer,

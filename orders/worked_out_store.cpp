@@ -77,20 +77,22 @@ void storeWorkedOutItems(FbConnection &main, const TypedOrder &order, const Work
     }
 }
 
-std::vector<std::pair<QString, QVariant>> workedOutHeaderValues(const OrderTotals &totals)
+std::vector<std::pair<QString, QVariant>> workedOutHeaderValues(const OrderTotals &totals, HeaderColumns columns)
 {
     // A cascade too long for its column is kept as far as it fits.
     static const int desMulWidth = columnWidth(QStringLiteral("CAPPED"), QStringLiteral("DESMUL"));
+    if (columns == HeaderColumns::PiecesAndCascade)
+        return {{QStringLiteral("DESMUL"), totals.desMul.left(desMulWidth)}, {QStringLiteral("QTDTOTAL"), totals.qtdTotal}};
     return {{QStringLiteral("VALORPEDIDO"), totals.valorPedido}, {QStringLiteral("TOTIPI"), totals.totIpi},
             {QStringLiteral("TOTSUBTRI"), totals.totSubTri},     {QStringLiteral("TOTDES"), totals.totDes},
             {QStringLiteral("DESMUL"), totals.desMul.left(desMulWidth)}, {QStringLiteral("QTDTOTAL"), totals.qtdTotal}};
 }
 
-void storeWorkedOutHeader(FbConnection &main, int pedido, const OrderTotals &totals)
+void storeWorkedOutHeader(FbConnection &main, int pedido, const OrderTotals &totals, HeaderColumns written)
 {
     QStringList columns;
     QVariantList values;
-    for (const auto &[column, value] : workedOutHeaderValues(totals)) {
+    for (const auto &[column, value] : workedOutHeaderValues(totals, written)) {
         columns << column + QStringLiteral(" = ?");
         values << value;
     }

@@ -27,8 +27,13 @@ struct WorkedOutItemWrite {
 };
 WorkedOutItemWrite workedOutItemWrite(const TypedItem &item, const RecalculatedItem &line, bool sizesAsStored);
 
+// Which of the header's columns a working-out writes: all of them, or, for an order that keeps the
+// value, discount and taxes its sender stated (orders/sender_figures.h), its pieces and cascade text.
+enum class HeaderColumns { All, PiecesAndCascade };
+
 // The header's columns the working-out writes, with their values.
-std::vector<std::pair<QString, QVariant>> workedOutHeaderValues(const OrderTotals &totals);
+std::vector<std::pair<QString, QVariant>> workedOutHeaderValues(const OrderTotals &totals,
+                                                                HeaderColumns columns = HeaderColumns::All);
 
 // Each item whose pieces, unit price, line total or discount text the working-out changes is
 // rewritten with them; an empty size is stored as 0, unless `sizesAsStored` (an order received
@@ -36,6 +41,7 @@ std::vector<std::pair<QString, QVariant>> workedOutHeaderValues(const OrderTotal
 void storeWorkedOutItems(FbConnection &main, const TypedOrder &order, const WorkedOutOrder &worked, bool sizesAsStored);
 
 // The header's value, taxes, discount, cascade text and pieces.
-void storeWorkedOutHeader(FbConnection &main, int pedido, const OrderTotals &totals);
+void storeWorkedOutHeader(FbConnection &main, int pedido, const OrderTotals &totals,
+                          HeaderColumns columns = HeaderColumns::All);
 
 } // namespace repquib

@@ -4,6 +4,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/manufacturer_flags.h"
+#include "orders/sender_figures.h"
 
 namespace repquib {
 
@@ -26,6 +27,8 @@ OrderTotals RecalculoPedidoCarga::RecalculaPedido(int pedido)
     // An order without a manufacturer counts with no switch on.
     const QString flags = cabecalho.isNull(0) ? ManufacturerFlags::blank() : flagsDe(cabecalho.value(0).toInt());
     cabecalho.close();
+    // A load changes what was sent: an order that kept its sender's figures is worked out here.
+    forgetSenderFigures(m_dm.DalmorQuib, pedido);
     return OrderRecalculation(m_dm).recalculateWithin(RecalculationInput::ofOrder(pedido, calculationSwitches(flags)));
 }
 

@@ -3,6 +3,7 @@
 #include "data/option_flags.h"
 #include "data/statement.h"
 #include "orders/posted_figures.h"
+#include "orders/sender_figures.h"
 #include "tests/figures/figures_by_hand.h"
 
 #include <QHash>
@@ -94,14 +95,18 @@ void checkOrderFigures(const CheckedDatabase &main, const CheckedDatabase &maste
             switches.insert(rows.value(0).toInt(), rows.value(1).toString());
     }
 
-    // An order with a posting keeps the figures it was posted with: they are not its lines'
+    // An order with a posting keeps the figures it was posted with, and one received without what
+    // was typed that no typed data gave back the figures its sender stated: they are not its lines'
     // arithmetic here, but it holds a value where it holds items, like any other.
+    QString kept = hasPostingCondition(QStringLiteral("c"));
+    if (main.catalogue->table(QStringLiteral("PEDVALREM")))
+        kept = QStringLiteral("(%1 or %2)").arg(kept, keepsSenderFiguresCondition(QStringLiteral("c")));
     std::map<int, StoredOrder> orders;
     {
         Statement rows(*main.connection,
                        QStringLiteral("select c.PEDIDO, c.CODIGOFORNECEDOR, c.VALDESDIG, c.VALORPEDIDO, c.TOTDES, c.TOTIPI, "
                                       "c.TOTSUBTRI, c.QTDTOTAL, case when %1 then 1 else 0 end from CAPPED c")
-                           .arg(hasPostingCondition(QStringLiteral("c"))));
+                           .arg(kept));
         rows.exec();
         while (rows.next()) {
             StoredOrder &order = orders[rows.value(0).toInt()];

@@ -150,25 +150,28 @@ TEST_F(IndependentPackageTest, APackageThatLeavesWhatItMayEmptyIsReceivedRowForR
     const QHash<QString, QString> headerEmpty{{QStringLiteral("PEDSEQREP"), QStringLiteral("∅")},
                                               {QStringLiteral("TABIND"), QStringLiteral("∅")}};
     // 901 and 902 have items without a typed price (and 901 one without its pieces), and state
-    // totals their lines do not make (1.580,50 and 777,25): no setting a sender may have gives
-    // what they store from what was typed, so what was typed is made whole from the sender's unit
-    // prices under this computer's setting (position 15 "0", lines of two decimals), and the
-    // reception names them. 901: line 11 keeps its 49,90, whose 3 %, 10 % and 5 % and 10 % of
-    // IPI (4,99) make 46,3746, 0,4746 above the 45,90 sent, its discount in value per unit; line
-    // 12, 12 pieces by its sizes, takes 32,4324, whose 7,5 % leaves the 30,00 sent. Lines 550,80
-    // and 360,00; IPI 12 x 4,99 = 59,88; the order's 3 % of the lines before their discount in
-    // value and without their taxes (556,50 + 360,00 - 59,88 = 856,62): 25,70; 910,80 - 25,70 =
-    // 885,10, gross 598,80 + 389,19 = 987,99, discount 987,99 - 850,92 + 25,70 = 162,77. 902:
-    // 4 x 190,25 = 761,00 less 2,5 % (19,03): 741,97. 903 has no items: what was typed stays.
+    // totals their lines do not make (1.580,50 with 12,50 of discount and no IPI beside an item of
+    // 10 % of IPI; 777,25 with 12,50): no typed data give those figures under this computer's
+    // setting (position 15 "0", lines of two decimals), so each keeps the value, discount and taxes
+    // it came with, and the reception names it, with the total its lines make here. Its lines keep
+    // the unit prices sent, and its pieces and cascade text are its lines': 901, line 11 keeps its
+    // 49,90, whose 3 %, 10 % and 5 % and 10 % of IPI (4,99) make 46,3746, 0,4746 above the 45,90
+    // sent, its discount in value per unit; line 12, 12 pieces by its sizes, takes 32,4324, whose
+    // 7,5 % leaves the 30,00 sent: 24 pieces under 3 %. 902: 4 pieces under 2,5 %. 903 has no
+    // items: what was typed stays.
     const QHash<int, QStringList> byHand{
-        {901, {QStringLiteral("885.1000"), QStringLiteral("162.7700"), QStringLiteral("59.8800"),
+        {901, {QStringLiteral("1580.5000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
                QStringLiteral("0.0000"), QStringLiteral("24.0000"), QStringLiteral("3% ")}},
-        {902, {QStringLiteral("741.9700"), QStringLiteral("19.0300"), QStringLiteral("0.0000"),
+        {902, {QStringLiteral("777.2500"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
                QStringLiteral("0.0000"), QStringLiteral("4.0000"), QStringLiteral("2,5% ")}},
         {903, {QStringLiteral("99.0000"), QStringLiteral("12.5000"), QStringLiteral("0.0000"),
                QStringLiteral("0.0000"), QStringLiteral("36.0000"), QStringLiteral("10+5")}},
     };
     EXPECT_EQ(result.archives[0].import.retyped.size(), 2);
+    ASSERT_EQ(result.archives[0].import.keptAsSent.size(), 2);
+    EXPECT_DOUBLE_EQ(result.archives[0].import.keptAsSent[0].sentTotal, 1580.5);
+    EXPECT_TRUE(result.archives[0].import.closingMessage().contains(QStringLiteral("REMETENTE 1.580,50")))
+        << result.archives[0].import.closingMessage().toStdString();
     QHash<int, int> localOf;
     for (const QJsonValue &value : package.value(QStringLiteral("Capa")).toArray()) {
         const QJsonObject header = value.toObject();

@@ -993,8 +993,9 @@ TEST_F(PackageImportTest, EveryColumnLeftOutOrEmptyInTheRecordsImportsWithItsEmp
     for (const char *column : {"QTDTOTAL", "PRECOTOTAL", "DES"})
         ownValues << QStringLiteral("IMPPED.") + QLatin1String(column);
     // And an item's typed price left out: what was typed is made whole from the unit price the
-    // sender stored.
-    ownValues << QStringLiteral("IMPPED.VALORDIGITADO");
+    // sender stored; the order's discount in value left out comes back from the sender's total
+    // where the working-out calls for it (501's 25,00).
+    ownValues << QStringLiteral("IMPPED.VALORDIGITADO") << QStringLiteral("CAPPED.VALDESDIG");
 
     struct Case {
         Packet packet;

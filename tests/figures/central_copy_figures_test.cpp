@@ -89,6 +89,17 @@ protected:
                             QStringLiteral("LINHA DE NYLON 40 PARA COSTURA DE CABEDAL EM CONE"), QStringLiteral("50,00"));
         return order;
     }
+
+    // That order as a reception typed it anew where its package lacked the typed price and its
+    // sender's position 15 ("S") had put the cascade in its unit price of 45,00, so that this
+    // computer's "0" gives back the sender's 135,00 with 15,00 of discount and that unit price: 50,00
+    // typed less 5,00 a piece, the cascade gone.
+    static RealisticOrder typedAnewAtFortyFive(RealisticOrder order)
+    {
+        order.orderCascade.clear();
+        order.items.front().valueDiscount = QStringLiteral("5,00");
+        return order;
+    }
 };
 
 // The order of 3 pieces at 50,00 with 10 % off the order comes to 135,00 with 15,00 of discount
@@ -221,12 +232,13 @@ TEST_F(CentralCopyFigures, AnOrderAwaitingItsCalculationIsRefusedAsAPackageLeave
 
 // The central office's order of 3 pieces at 50,00 with 10 % off the order, made where position
 // 15 is "S", reached it again in a package whose items lack their typed price, where position 15
-// is "0": it was typed anew from its sender's figures (50,00 a piece) and is kept at 135,00. Sent
-// down to the sales person by the update file, made the sales person's, given 2 more pieces at
-// 50,00 and calculated there under "S", it comes back by 092 in the place of the central office's
-// own: 5 pieces at 50,00 less 10 %, 225,00 with 25,00 of discount under the central office's "0",
-// its unit price 50,00, no discount in value made up, never a negative discount; stored, shown
-// and printed alike, and so after each of the central office's next switch changes.
+// is "0": it was typed anew to give back its sender's figures (50,00 less 5,00 a piece, no
+// cascade) and is kept at 135,00. Sent down to the sales person by the update file, made the sales
+// person's, given 2 more pieces at 50,00 and calculated there under "S", it comes back by 092 in the
+// place of the central office's own: 3 pieces at 45,00 and 2 at 50,00, 235,00 with 15,00 of
+// discount under every position 15 of the central office, no other discount in value made up,
+// never a negative discount; stored, shown and printed alike, and so after each of the central
+// office's next switch changes.
 TEST_F(CentralCopyFigures, ARetypedCentralOrderMadeTheSalesPersonsAndCopiedBackKeepsTheCentralOfficesFigures)
 {
     RealisticOrder order = fiftyAtBothOffices();
@@ -255,24 +267,25 @@ TEST_F(CentralCopyFigures, ARetypedCentralOrderMadeTheSalesPersonsAndCopiedBackK
     more.colour = QStringLiteral("PRETO");
     installation().addItem(retyped, kOwn, more);
     calculate(retyped);
-    order.items.push_back(more);
-    ASSERT_EQ(stored(retyped), headerOf(byHand(order, false, QLatin1Char('S'))));
+    RealisticOrder asTyped = typedAnewAtFortyFive(order);
+    asTyped.items.push_back(more);
+    ASSERT_EQ(stored(retyped), headerOf(byHand(asTyped, false, QLatin1Char('S'))));
 
     const CentralCopyResult result = copyToCentral({retyped});
     ASSERT_EQ(copiedNumber(result), retyped) << "in the place of the central office's own";
     for (const char position15 : {'0', 'S', '1', '0'}) {
         SCOPED_TRACE(std::string("central office \"") + position15 + "\"");
         storePosition15(central(), office(), kOwn, position15);
-        const FiguresByHand hand = byHand(order, false, QLatin1Char(position15));
-        ASSERT_EQ(headerOf(hand), (HeaderFigures{2250000, 250000, 0, 0}));
+        const FiguresByHand hand = byHand(asTyped, false, QLatin1Char(position15));
+        ASSERT_EQ(headerOf(hand), (HeaderFigures{2350000, 150000, 0, 0}));
         EXPECT_EQ(stored(central(), retyped), headerOf(hand));
         EXPECT_EQ(unitPrices(central(), retyped), unitPricesOf(hand));
-        EXPECT_EQ(valueDiscounts(central(), retyped), (QList<qint64>{0, 0}));
-        EXPECT_EQ(shownAndPrinted(central(), retyped), QStringList(4, QStringLiteral("225,00")));
+        EXPECT_EQ(valueDiscounts(central(), retyped), (QList<qint64>{50000, 0}));
+        EXPECT_EQ(shownAndPrinted(central(), retyped), QStringList(4, QStringLiteral("235,00")));
         const std::optional<PrintedOrder> paper = printedOnPaper(central(), retyped);
         ASSERT_TRUE(paper.has_value());
         EXPECT_EQ(paper->gross.text, QStringLiteral("250,00"));
-        EXPECT_EQ(paper->discount.text, QStringLiteral("25,00"));
+        EXPECT_EQ(paper->discount.text, QStringLiteral("15,00"));
     }
     EXPECT_EQ(Statement(central().DalmorQuib, QStringLiteral("select count(*) from CAPPED where PEDIDOVENDEDOR = ? or PEDIDO = ?"))
                   .scalar({retyped, retyped})
@@ -282,12 +295,12 @@ TEST_F(CentralCopyFigures, ARetypedCentralOrderMadeTheSalesPersonsAndCopiedBackK
 }
 
 // The order of 3 pieces at 50,00 with 10 % off the order, made where position 15 is "S", came in
-// a package whose items lack their typed price to this computer, where it is "0": typed anew from
-// its sender's figures (50,00 a piece), it is named, and 135,00 with 15,00 of discount is what it
-// keeps on every road after: calculated here, copied by "COPIAR O PEDIDO", both copied by 092 to
-// the central office (position 15 "1" there), and after a switch change at each office. Never
-// 0,00, never a discount in value or a discount below 0; every page of it, plain text and PDF,
-// adds up as printed.
+// a package whose items lack their typed price to this computer, where it is "0": typed anew to
+// give back its sender's figures (50,00 less 5,00 a piece, no cascade), it is named, and 135,00
+// with 15,00 of discount at 45,00 a piece is what it keeps on every road after: calculated here,
+// copied by "COPIAR O PEDIDO", both copied by 092 to the central office (position 15 "1" there),
+// and after a switch change at each office. Never 0,00, never a discount below 0; every page of it,
+// plain text and PDF, adds up as printed.
 TEST_F(CentralCopyFigures, AnOrderTypedAnewFromItsSendersFiguresKeepsThemOnEveryRoad)
 {
     const RealisticOrder order = fiftyAtBothOffices();
@@ -308,13 +321,15 @@ TEST_F(CentralCopyFigures, AnOrderTypedAnewFromItsSendersFiguresKeepsThemOnEvery
     const int retyped = received.orders.front();
     ASSERT_EQ(received.retyped, QList<int>{retyped});
 
+    const RealisticOrder asTyped = typedAnewAtFortyFive(order);
     const auto keepsItsFigures = [&](TDMTab &db, int pedido, char position15, const char *road) {
         SCOPED_TRACE(std::string(road) + ", position 15 \"" + position15 + "\"");
-        const FiguresByHand hand = byHand(order, false, QLatin1Char(position15));
+        const FiguresByHand hand = byHand(asTyped, false, QLatin1Char(position15));
         ASSERT_EQ(headerOf(hand), (HeaderFigures{1350000, 150000, 0, 0}));
+        ASSERT_EQ(unitPricesOf(hand), QList<qint64>{450000});
         EXPECT_EQ(stored(db, pedido), headerOf(hand));
         EXPECT_EQ(unitPrices(db, pedido), unitPricesOf(hand));
-        EXPECT_EQ(valueDiscounts(db, pedido), QList<qint64>{0});
+        EXPECT_EQ(valueDiscounts(db, pedido), QList<qint64>{50000});
         EXPECT_EQ(shownAndPrinted(db, pedido), QStringList(4, QStringLiteral("135,00")));
         EXPECT_EQ(pageFaults(db, pedido), QStringList());
     };

@@ -89,6 +89,7 @@ TypedOrder typedOf(const RealisticOrder &order, bool fourDecimalLines, QChar pos
         line.quantity = std::llround(item.quantity * 10000);
         line.ipi = typed(item.percIpi);
         line.valueDiscount = typed(item.valueDiscount);
+        line.discount = typed(item.discountPercent);
         typedOrder.items.push_back(line);
     }
     for (const double percent : order.orderCascade)

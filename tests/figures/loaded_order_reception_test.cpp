@@ -43,6 +43,10 @@ const QString kSentHeader = QStringLiteral("360.0000/40.0000/8.0000");
 // At a receiver whose cascade comes off the order.
 const QString kReceivedLine = QStringLiteral("8.0000/50.0000/400.0000");
 const QString kReceivedHeader = kSentHeader;
+// The loaded line of an order received without its typed prices from where position 15 is "S",
+// typed anew to give back its sender's figures where it is "0": 50,00 typed less 5,00 a pair (the
+// cascade, which the sender's "S" had put in the price, goes), its unit price the sender's 45,00.
+const QString kRetypedLine = kSentLine;
 const QStringList kMarkLine{QStringLiteral("CARREGADO 8 DE 10")};
 
 class LoadedShortReceived : public LoadedOrders {
@@ -217,10 +221,10 @@ TEST_F(LoadedShortReceived, ByTheCopyIntoTheCentralDatabase)
 namespace repquib::testing {
 
 // The same order made under "S" and not loaded comes in a package without its typed prices to
-// this computer, now under "0": it is typed anew from the sender's unit price (45,00 under 10 %
-// off on the items: 50,00 typed), 450,00. Loaded here by class, its line lowered to 8: 8 x 50,00
-// = 400,00 less 10 %: 360,00, 40,00 off, never 0,00 nor a discount below 0; the paper's gross less
-// its discount makes its total.
+// this computer, now under "0": it is typed anew to give back the sender's figures (45,00 a pair
+// from 50,00 typed less 5,00, no cascade), 450,00. Loaded here by class, its line lowered to 8:
+// 8 x 45,00 = 360,00, 400,00 gross less 40,00, never 0,00 nor a discount below 0; the paper's gross
+// less its discount makes its total.
 TEST_F(LoadedShortReceived, AnOrderTypedAnewFromItsSendersFiguresIsLoadedShortHere)
 {
     storeManufacturerSwitch(dm(), kOwn, ManufacturerSwitch::IncItens, true);
@@ -228,13 +232,13 @@ TEST_F(LoadedShortReceived, AnOrderTypedAnewFromItsSendersFiguresIsLoadedShortHe
     const int sent = order(kOwn, {item(product, QStringLiteral("50,00"), QStringLiteral("CARAMELO"), {{35, 4}, {36, 6}})}, 0, {10});
     const int received = receivedWithoutTypedPrices(sent);
     EXPECT_EQ(typedPrice(received), 50.0);
-    EXPECT_EQ(lines(received), QStringList{QStringLiteral("10.0000/50.0000/500.0000")});
+    EXPECT_EQ(lines(received), QStringList{QStringLiteral("10.0000/45.0000/450.0000")});
     EXPECT_EQ(header(received), QStringLiteral("450.0000/50.0000/10.0000"));
 
     loadShort({received}, {{{received, 1}, QStringLiteral("8")}});
     const auto loaded = [&](const char *when) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(lines(received), QStringList{kReceivedLine});
+        EXPECT_EQ(lines(received), QStringList{kRetypedLine});
         EXPECT_EQ(header(received), kReceivedHeader);
         EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("360,00")));
         EXPECT_EQ(paperFigures(received), (QStringList{QStringLiteral("400,00"), QStringLiteral("40,00"), QStringLiteral("360,00")}));
@@ -245,9 +249,9 @@ TEST_F(LoadedShortReceived, AnOrderTypedAnewFromItsSendersFiguresIsLoadedShortHe
     loaded("calculated again");
 }
 
-// Loaded short where it was made, its package without typed prices: typed anew from the
-// sender's 45,00 a pair (50,00 typed) at the 8 pairs loaded, whose 360,00 comes out; worked out
-// here under "0": 400,00 less 10 %, 360,00, and so after a calculation.
+// Loaded short where it was made, its package without typed prices: typed anew to give back the
+// sender's figures at the 8 pairs loaded, 45,00 a pair (50,00 typed less 5,00), 360,00; worked out
+// here under "0": 400,00 gross less 40,00, 360,00, and so after a calculation.
 TEST_F(LoadedShortReceived, AnOrderLoadedShortAndSentWithoutItsTypedPricesKeepsWhatWasLoaded)
 {
     const int sent = sentLoadedShort();
@@ -255,7 +259,7 @@ TEST_F(LoadedShortReceived, AnOrderLoadedShortAndSentWithoutItsTypedPricesKeepsW
     EXPECT_EQ(typedPrice(received), 50.0);
     const auto holds = [&](const char *when) {
         SCOPED_TRACE(when);
-        EXPECT_EQ(lines(received), QStringList{kReceivedLine});
+        EXPECT_EQ(lines(received), QStringList{kRetypedLine});
         EXPECT_EQ(header(received), kReceivedHeader);
         EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("360,00")));
         EXPECT_EQ(paperFigures(received), (QStringList{QStringLiteral("400,00"), QStringLiteral("40,00"), QStringLiteral("360,00")}));

@@ -36,14 +36,15 @@ protected:
     }
 
     // The order's figures as the switches in place give them, 135,00 with 15,00 of discount,
-    // its unit price theirs, no discount in value, shown, printed and adding up so.
-    void expectWorkedOutBy(int pedido, const RealisticOrder &order, char position15)
+    // its unit price theirs, its discount in value per piece as typed, shown, printed and adding
+    // up so.
+    void expectWorkedOutBy(int pedido, const RealisticOrder &order, char position15, qint64 valueDiscount = 0)
     {
         const FiguresByHand hand = byHand(order, false, QLatin1Char(position15));
         ASSERT_EQ(headerOf(hand), (HeaderFigures{1350000, 150000, 0, 0}));
         EXPECT_EQ(stored(pedido), headerOf(hand));
         EXPECT_EQ(unitPrices(pedido), unitPricesOf(hand));
-        EXPECT_EQ(valueDiscounts(dm(), pedido), QList<qint64>{0});
+        EXPECT_EQ(valueDiscounts(dm(), pedido), QList<qint64>{valueDiscount});
         EXPECT_EQ(shownAndPrinted(pedido), QStringList(4, QStringLiteral("135,00")));
         EXPECT_EQ(pageFaults(dm(), pedido), QStringList());
     }
@@ -73,9 +74,9 @@ TEST_F(OrderCopyFigures, ACopyOfAnOrderKeptAtOtherSwitchesIsWorkedOutByTheSwitch
 }
 
 // The same order came from a computer where position 15 is "S" in a package whose items lack
-// their typed price, to this computer where it is "0": it was typed anew from its sender's
-// figures (50,00 a piece). Its copy is worked out from that typing: 135,00 under "0" and under
-// "S", never 0,00, never with a discount in value.
+// their typed price, to this computer where it is "0": it was typed anew to give back its sender's
+// figures (50,00 less 5,00 a piece, no cascade: 45,00 as the sender stated). Its copy is worked out
+// from that typing: 135,00 at 45,00 a piece under "0" and under "S", never 0,00.
 TEST_F(OrderCopyFigures, ACopyOfAnOrderTypedAnewFromItsSendersFiguresKeepsItsFigures)
 {
     RealisticInstallation &r = installation();
@@ -96,11 +97,14 @@ TEST_F(OrderCopyFigures, ACopyOfAnOrderTypedAnewFromItsSendersFiguresKeepsItsFig
     const int retyped = result.orders.front();
     ASSERT_EQ(result.retyped, QList<int>{retyped});
 
+    RealisticOrder asTyped = order;
+    asTyped.orderCascade.clear();
+    asTyped.items.front().valueDiscount = QStringLiteral("5,00");
     const int copy = copyOf(retyped);
-    expectWorkedOutBy(copy, order, '0');
+    expectWorkedOutBy(copy, asTyped, '0', 50000);
     storePosition15(dm(), r, kCopiedMaker, 'S');
-    expectWorkedOutBy(copy, order, 'S');
-    expectWorkedOutBy(retyped, order, 'S');
+    expectWorkedOutBy(copy, asTyped, 'S', 50000);
+    expectWorkedOutBy(retyped, asTyped, 'S', 50000);
 }
 
 } // namespace repquib::testing

@@ -140,11 +140,12 @@ TEST_F(KeptFigures, AnOrderFromAComputerWithAnotherPosition15IsWorkedOutFromWhat
 // The same order made where position 15 is "S" (its unit price 45,00, stored at 135,00 with
 // 15,00 of discount) comes in a package whose items lack their typed price, to a computer where
 // position 15 is "0". Its lines cannot be worked out as they came (by them, 3 x 45,00 less 10 %
-// would make 121,50, and no typed price makes 0,00): what was typed is made whole from the
-// sender's unit price, the least typed price from which the order's cascade on the items gives
-// 45,00: 50,00. The closing notice names it. Under "0" its item is 50,00 a piece, 150,00 a line,
-// and the order 135,00 with 15,00 of discount, shown and printed so, the paper's gross and
-// discount adding up to it; switch changes and the user's calculation keep it there.
+// would make 121,50, and no typed price makes 0,00): it is typed anew so that "0" gives back every
+// figure the sender stated. Its 150,00 gross (135,00 and 15,00 of discount) and 45,00 a piece call
+// for 50,00 typed less 5,00 a piece, and the cascade, which would take 15,00 more off, goes (the
+// sender's "S" had put it in the price). The closing notice names it. Its item stays 45,00 a piece,
+// 135,00 a line, and the order 135,00 with 15,00 of discount, shown and printed so, the paper's
+// gross and discount adding up to it; switch changes and the user's calculation keep it there.
 TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedIsTypedFromTheSendersFigures)
 {
     RealisticInstallation &r = installation();
@@ -191,7 +192,7 @@ TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedIsTypedFromTheSendersFig
     const auto keepsTheSendersFigures = [&](const char *when) {
         SCOPED_TRACE(when);
         EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0}));
-        EXPECT_EQ(item(), (QList<qint64>{500000, 1500000, 0}));
+        EXPECT_EQ(item(), (QList<qint64>{450000, 1350000, 50000}));
         EXPECT_EQ(shownAndPrinted(received), QStringList(4, QStringLiteral("135,00")));
         const std::optional<PrintedOrder> paper = printedOnPaper(received);
         ASSERT_TRUE(paper.has_value());
@@ -201,7 +202,7 @@ TEST_F(KeptFigures, AnOrderWhosePackageLacksWhatWasTypedIsTypedFromTheSendersFig
     keepsTheSendersFigures("as received");
     storePosition15(dm(), r, own, 'S');
     EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0})) << "under \"S\"";
-    EXPECT_EQ(item(), (QList<qint64>{450000, 1350000, 0})) << "under \"S\"";
+    EXPECT_EQ(item(), (QList<qint64>{450000, 1350000, 50000})) << "under \"S\"";
     storePosition15(dm(), r, own, '1');
     EXPECT_EQ(stored(received), (HeaderFigures{1350000, 150000, 0, 0})) << "under \"1\"";
     storePosition15(dm(), r, own, '0');
@@ -341,9 +342,8 @@ TEST_F(KeptFigures, AnOrderThatFitsOnlyTheLastSettingSearchedIsFoundAndWorkedOut
 // the same units and total also come from the cascade on the items ("S", no discount in value):
 // the item discounts and IPI (10,00 + 9,00) balance the cascade (19,00) to the cent. Which one
 // the sender typed nothing tells: the order is typed anew, kept at 180,00 and named, never with a
-// discount below 0. Where this computer's setting is one of the two, it keeps the sender's lines
-// too; under "0" (neither) the lines of the setting that gives 180,00 are worked out by "0": 90,00
-// and 109,00 (the IPI in the price), less the cascade's 19,00.
+// discount below 0. Typed anew for this computer's setting, whichever, it keeps every figure the
+// sender stated: its lines, 180,00, 39,00 and 9,00.
 TEST_F(KeptFigures, AnOrderTwoSettingsFitWithOtherItemFiguresIsKeptAsSentAndNamed)
 {
     RealisticInstallation &r = installation();
@@ -372,7 +372,7 @@ TEST_F(KeptFigures, AnOrderTwoSettingsFitWithOtherItemFiguresIsKeptAsSentAndName
         char receiver;
         QList<qint64> units;
         qint64 discount;
-    } cases[] = {{'0', {900000, 1090000}, 290000}, {'S', {810000, 990000}, 290000}, {'1', {810000, 990000}, 390000}};
+    } cases[] = {{'0', {810000, 990000}, 390000}, {'S', {810000, 990000}, 390000}, {'1', {810000, 990000}, 390000}};
     for (const auto &c : cases) {
         SCOPED_TRACE(std::string("received where position 15 is \"") + c.receiver + "\"");
         storePosition15(dm(), r, own, '1');

@@ -7,6 +7,15 @@
 namespace repquib::testing {
 namespace {
 
+// What a sender stated: its unit prices and its total, no discount nor taxes on the header.
+SentFigures sentAt(std::vector<double> unitPrices, double total)
+{
+    SentFigures sent;
+    sent.unitPrices = std::move(unitPrices);
+    sent.total = total;
+    return sent;
+}
+
 // One item of 1 piece that came with its typed price and discount percentage, at a unit price no
 // setting gives from them (above what was typed gives): the order is typed anew.
 TypedOrder oneItem(double typedPrice, double discountPercent)
@@ -42,7 +51,7 @@ TEST(SentOrderTyping, AUnitPriceIsTypedAnewFromTheLeastTypedPriceThatGivesIt)
         SCOPED_TRACE(c.sentUnitPrice);
         const TypedOrder received = oneItem(c.sentUnitPrice / 2, c.discountPercent);
         const OrderCalculationSwitches here;
-        const SentTyping typing = typingOfSentOrder(received, {{c.sentUnitPrice}, c.sentUnitPrice}, here);
+        const SentTyping typing = typingOfSentOrder(received, sentAt({c.sentUnitPrice}, c.sentUnitPrice), here);
         ASSERT_TRUE(typing.retyped);
         const StoredItemValues &typed = typing.typed.items.front().typed;
         EXPECT_DOUBLE_EQ(typed.typedPrice, c.leastTypedPrice);
@@ -69,7 +78,7 @@ TEST(SentOrderTyping, ADiscountInValueThatDidNotTravelIsFoundUnderTheOrdersCasca
     received.orderCascade = {10.0};
     const OrderCalculationSwitches here;
 
-    const SentTyping typing = typingOfSentOrder(received, {{95.0, 50.0}, 215.0}, here);
+    const SentTyping typing = typingOfSentOrder(received, sentAt({95.0, 50.0}, 215.0), here);
 
     EXPECT_FALSE(typing.retyped);
     ASSERT_EQ(typing.typed.items.size(), 2u);

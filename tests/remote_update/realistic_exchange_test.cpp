@@ -144,9 +144,10 @@ TEST(RealisticExchange, OrdersAndClientsCrossBothWaysWithEveryValueTheyHold)
 // is "S" (its unit price 45,00: 135,00 with 15,00 of discount), goes down in the update file to
 // a laptop where position 15 is "0". With its typed price the laptop works it out from what was
 // typed, 3 x 50,00 less 10 %: 135,00 / 15,00, its unit price 50,00, no discount in value per unit
-// made up. From a sender whose item holds no typed price, what was typed is made whole from the
-// sender's 45,00 (50,00 with the 10 % on the items), to the same figures, and the reception names
-// it.
+// made up. From a sender whose item holds no typed price, it is typed anew to give back every
+// figure the sender stated under the laptop's "0": 135,00 with 15,00 of discount at the sender's
+// 45,00 a piece, from 50,00 typed less 5,00 a piece (the cascade the sender's "S" had put in the
+// price goes), and the reception names it.
 TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTyped)
 {
     const int own = RealisticInstallation::kOwnCompany;
@@ -154,7 +155,8 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
         const char *name;
         bool typedPrice;
         qint64 unitPrice;
-    } cases[] = {{"typed price in the file", true, 500000}, {"no typed price in the file", false, 500000}};
+        qint64 valueDiscount;
+    } cases[] = {{"typed price in the file", true, 500000, 0}, {"no typed price in the file", false, 450000, 50000}};
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         TestDatabases centralSet;
@@ -211,7 +213,7 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
         ASSERT_TRUE(updated.ok) << updated.error.toStdString();
         ASSERT_EQ(readManufacturerFlags(*sales, own).at(15), QLatin1Char('0'));
         EXPECT_EQ(updated.retyped, c.typedPrice ? QList<int>() : QList<int>{pedido});
-        EXPECT_EQ(figures(*sales), (QList<qint64>{1350000, 150000, c.unitPrice, 0}));
+        EXPECT_EQ(figures(*sales), (QList<qint64>{1350000, 150000, c.unitPrice, c.valueDiscount}));
         const OrderFigures shown = readOrderFigures(sales->DalmorQuib, pedido, readManufacturerFlags(*sales, own));
         EXPECT_EQ(std::llround(shown.total * 100), 13500);
         EXPECT_EQ(std::llround(shown.discount * 100), 1500);

@@ -214,8 +214,13 @@ TEST_F(UpdateRecordsTest, AFileImportsIntoASecondDatabaseSetRowForRow)
     EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select BORDERO from CAPPED where PEDIDO = 600")), QVariant(2));
     EXPECT_EQ(result.placed, QStringList{QStringLiteral("PEDIDO 600 DESTE COMPUTADOR, ENVIADO PARA A CENTRAL, FICA COMO "
                                                         "ESTÁ: A ATUALIZAÇÃO AINDA NÃO O TRAZ DE VOLTA")});
-    EXPECT_EQ(updateTableRows(*dm, QStringLiteral("IMPPED")),
-              updateTableRows(central, QStringLiteral("IMPPED"), sent));
+    // An item's discount in value per piece does not travel: 502's and 507's unit prices lie below
+    // what their typed prices give (1.032,1234 less 31,5 % with its IPI and ST is 1.450,1333 a
+    // piece for 1.010,1234 sent), and the difference is made whole as their discount in value
+    // (440,0099 on 502); 501 has a posting and keeps what it came with.
+    EXPECT_EQ(withoutColumns(updateTableRows(*dm, QStringLiteral("IMPPED")), {QStringLiteral("VALDES")}),
+              withoutColumns(updateTableRows(central, QStringLiteral("IMPPED"), sent), {QStringLiteral("VALDES")}));
+    EXPECT_EQ(firstValue(dm->DalmorQuib, QStringLiteral("select VALDES from IMPPED where PEDIDO = 502")).toDouble(), 440.0099);
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PERMUL")), updateTableRows(central, QStringLiteral("PERMUL"), sent));
     EXPECT_EQ(updateTableRows(*dm, QStringLiteral("PERMULFIN")),
               updateTableRows(central, QStringLiteral("PERMULFIN"), sent));
@@ -283,9 +288,11 @@ TEST_F(UpdateRecordsTest, AnUnsentLocalOrderIsKeptUnlessTheUserAgrees)
                                                         "A CENTRAL")
                                              .arg(beside)});
     EXPECT_EQ(rowCount(*dm, QStringLiteral("CAPPED")), 5) << "the kept 502 and every order of the file";
+    // But for the discounts in value per piece, made whole where they did not travel.
     const auto rowsOf = [](TDMTab &tables, const QString &table, int pedido) {
         return withoutColumns(updateTableRows(tables, table, QStringLiteral("where PEDIDO = %1").arg(pedido)),
-                              {QStringLiteral("PEDIDO"), QStringLiteral("OBSERVACAO"), QStringLiteral("PEDIDOREP")});
+                              {QStringLiteral("PEDIDO"), QStringLiteral("OBSERVACAO"), QStringLiteral("PEDIDOREP"),
+                               QStringLiteral("VALDES")});
     };
     for (const char *table : {"CAPPED", "IMPPED", "PERMUL", "PERMULFIN"})
         EXPECT_EQ(rowsOf(*dm, QLatin1String(table), beside), rowsOf(*s_centralDm, QLatin1String(table), 502)) << table;
