@@ -147,7 +147,8 @@ TEST(RealisticExchange, OrdersAndClientsCrossBothWaysWithEveryValueTheyHold)
 // made up. From a sender whose item holds no typed price, it is typed anew to give back every
 // figure the sender stated under the laptop's "0": 135,00 with 15,00 of discount at the sender's
 // 45,00 a piece, from 50,00 typed less 5,00 a piece (the cascade the sender's "S" had put in the
-// price goes), and the reception names it.
+// price goes), and the reception names it. The same file taken again and a third time, the laptop
+// holding what the first took, changes no row.
 TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTyped)
 {
     const int own = RealisticInstallation::kOwnCompany;
@@ -217,5 +218,13 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
         const OrderFigures shown = readOrderFigures(sales->DalmorQuib, pedido, readManufacturerFlags(*sales, own));
         EXPECT_EQ(std::llround(shown.total * 100), 13500);
         EXPECT_EQ(std::llround(shown.discount * 100), 1500);
+
+        const QString first = updateTablesSnapshot(*sales);
+        for (const char *again : {"taken again", "taken a third time"}) {
+            SCOPED_TRACE(again);
+            const UpdateImportResult repeated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
+            ASSERT_TRUE(repeated.ok) << repeated.error.toStdString();
+            EXPECT_EQ(updateTablesSnapshot(*sales), first);
+        }
     }
 }
