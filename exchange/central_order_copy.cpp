@@ -15,6 +15,7 @@
 #include "orders/order_deletion.h"
 #include "orders/order_packet_rows.h"
 #include "orders/order_stock.h"
+#include "orders/sender_figures.h"
 #include "orders/switch_change_figures.h"
 #include "orders/uncalculated_order.h"
 
@@ -137,10 +138,16 @@ struct CentralOrderCopy::Statements {
                                           "(CODIGOVENDEDOR is null and ? is null)) order by PEDIDO")),
           clientName(central, QStringLiteral("select NOME from CLIENTE where CODIGO = ?")),
           last(central, QStringLiteral("select max(PEDIDO) from CAPPED")),
-          recordsLoads(!Statement(central, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"))
-                            .scalar({QStringLiteral("IMPCARREM")})
-                            .isNull())
+          recordsLoads(hasTable(central, "IMPCARREM")),
+          keepsSenderFigures(hasTable(central, "PEDVALREM"))
     {
+    }
+
+    static bool hasTable(FbConnection &central, const char *name)
+    {
+        return !Statement(central, QStringLiteral("select 1 from RDB$RELATIONS where RDB$RELATION_NAME = ?"))
+                    .scalar({QString::fromLatin1(name)})
+                    .isNull();
     }
 
     CopiedTable headers, items, itemDiscounts, orderDiscounts;
@@ -150,6 +157,8 @@ struct CentralOrderCopy::Statements {
     // The central database records the items a load set at their sender (a database of the
     // order tables alone does not).
     bool recordsLoads;
+    // And the orders that keep their sender's figures (orders/sender_figures.h).
+    bool keepsSenderFigures;
 };
 
 CentralOrderCopy::CentralOrderCopy(FbConnection &local, FbConnection &central)
@@ -316,9 +325,13 @@ void CentralOrderCopy::insertRows(const LocalOrder &order, int number, QVariantL
         discount[0] = number;
         s.orderDiscounts.insert.exec(discount);
     }
-    // An item a load set here keeps its pieces there too.
+    // An item a load set here keeps its pieces there too, and an order kept at its sender's figures
+    // keeps them there.
     if (s.recordsLoads)
         recordItemsLoadedAtSender(m_central, number);
+    if (s.keepsSenderFigures
+        && !Statement(m_local, QStringLiteral("select PEDIDO from PEDVALREM where PEDIDO = ?")).scalar({order.pedido}).isNull())
+        keepSenderFigures(m_central, number);
     // By the central office's switches, from what was typed; without its master data, as worked
     // out here.
     if (FbConnection *master = m_masterData->connection()) {

@@ -356,3 +356,53 @@ TEST_F(CentralCopyFigures, AnOrderTypedAnewFromItsSendersFiguresKeepsThemOnEvery
 }
 
 } // namespace repquib::testing
+
+namespace repquib::testing {
+
+// 10 pieces at 100,00 less 10 %, made where position 15 is "1" (valued at the typed prices: 1.000,00
+// with 100,00 of discount, 90,00 a piece), came to this computer, where it is "0", in a package
+// without its typed price: no typed data give that total here, and it keeps the figures it came
+// with. Copied by 092 to the central office ("0" there too), it keeps them there, and so after a
+// calculation of the central office's orders by a switch change.
+TEST_F(CentralCopyFigures, AnOrderKeptAtItsSendersFiguresKeepsThemAtTheCentralOffice)
+{
+    RealisticOrder order = fiftyAtBothOffices();
+    order.items.front().price = QStringLiteral("100,00");
+    order.items.front().quantity = 10;
+    order.items.front().discountPercent = QStringLiteral("10");
+    order.orderCascade.clear();
+    const HeaderFigures sent = headerOf(byHand(order, false, QLatin1Char('1')));
+    ASSERT_EQ(sent, (HeaderFigures{10000000, 1000000, 0, 0}));
+    storePosition15(dm(), installation(), kOwn, '1');
+    const int made = installation().addOrder(order);
+    calculate(made);
+    ASSERT_EQ(stored(made), sent);
+    PackageBuild build = PackageWriter(dm()).build({PackageOrder{made, QString()}});
+    ASSERT_EQ(build.included, QList<int>{made});
+    const int typedPrice = PacketFields(build.contents.items).index(QStringLiteral("VALORDIGITADO"));
+    for (QVariantList &row : build.contents.items.rows)
+        row[typedPrice] = QVariant();
+    storePosition15(dm(), installation(), kOwn, '0');
+    storePosition15(central(), office(), kOwn, '0');
+    ScriptedImportDialog dialog;
+    const PackageImportResult received = PackageImport(dm(), dialog).importContents(build.contents);
+    ASSERT_EQ(received.orders.size(), 1) << received.closingMessage().toStdString();
+    const int kept = received.orders.front();
+    ASSERT_EQ(received.keptAsSent.size(), 1);
+    EXPECT_TRUE(received.closingMessage().contains(QStringLiteral("REMETENTE 1.000,00, CALCULADO AQUI 900,00")))
+        << received.closingMessage().toStdString();
+    ASSERT_EQ(stored(kept), sent);
+
+    const int copied = copiedNumber(copyToCentral({kept}));
+    const auto keepsThem = [&](const char *when) {
+        SCOPED_TRACE(when);
+        EXPECT_EQ(stored(central(), copied), sent);
+        EXPECT_EQ(unitPrices(central(), copied), QList<qint64>{900000});
+        EXPECT_EQ(shownAndPrinted(central(), copied), QStringList(4, QStringLiteral("1.000,00")));
+    };
+    keepsThem("copied");
+    storePosition15(central(), office(), kOwn, 'S');
+    keepsThem("after a switch change at the central office");
+}
+
+} // namespace repquib::testing
