@@ -53,7 +53,7 @@ void followOpenBalance(FbConnection &main, int pedido, const StoredBalance &befo
 
 } // namespace
 
-ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches)
+ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches, KeptAsSent *kept)
 {
     FbConnection &main = dm.DalmorQuib;
     const StoredBalance before = storedBalance(main, pedido);
@@ -64,7 +64,7 @@ ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlac
     // One sent before its calculation is calculated here from what was typed.
     const ReceivedFigures stored = calculateIfUncalculatedWithin(dm, pedido, switches)
         ? ReceivedFigures::Calculated
-        : storeFiguresBySwitchesInPlace(dm, pedido, switches);
+        : storeFiguresBySwitchesInPlace(dm, pedido, switches, kept);
     if (stored != ReceivedFigures::NotStored)
         followOpenBalance(main, pedido, before);
     return stored;

@@ -23,8 +23,10 @@ class TDMTab;
 // open balance that was its value as received becomes its value as stored. Runs inside the
 // caller's transaction on the main database. Throws DbError.
 ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido);
-// The same with the switches read so far, for the orders of one reception.
-ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches);
+// The same with the switches read so far, for the orders of one reception; `kept`, where given,
+// takes the order's totals when it keeps its sender's figures.
+ReceivedFigures storeReceivedOrderFigures(TDMTab &dm, int pedido, SwitchesInPlace &switches,
+                                          KeptAsSent *kept = nullptr);
 
 // An order copied whole into this office's main database from another computer's (092 copies
 // every column of its rows, all that was typed included): calculated by this office's switches

@@ -128,7 +128,7 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido)
     return storeFiguresBySwitchesInPlace(dm, pedido, switches);
 }
 
-ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches)
+ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches, KeptAsSent *kept)
 {
     FbConnection &main = dm.DalmorQuib;
     // An item a load set at the sender keeps its pieces here, whatever becomes of the figures.
@@ -165,6 +165,8 @@ ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesIn
         // came with, its lines their unit prices; its pieces and line totals are its lines' where
         // typed data keep those prices.
         keepSenderFigures(main, pedido);
+        if (kept)
+            *kept = KeptAsSent{pedido, sentTotal, typing.hereTotal};
         if (typing.linesKept) {
             const WorkedOutOrder worked = workOutOrder(typing.typed, here);
             storeWorkedOutItems(main, typing.typed, worked, true);

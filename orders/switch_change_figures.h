@@ -8,6 +8,7 @@ namespace repquib {
 
 class FbConnection;
 class TDMTab;
+struct KeptAsSent;
 
 // A manufacturer's orders keep the figures its switches give them. Two switches change them: the
 // decimals the line totals print with (position 11), and whether the order's cascade lowers the
@@ -70,8 +71,10 @@ enum class ReceivedFigures {
 // unit made whole where they did not come (orders/posted_value_discounts.h). Runs inside the
 // caller's transaction on the main database. Throws DbError.
 ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido);
-// The same with the switches read so far.
-ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches);
+// The same with the switches read so far; `kept`, where given, takes the order's totals when it
+// keeps its sender's figures.
+ReceivedFigures storeFiguresBySwitchesInPlace(TDMTab &dm, int pedido, SwitchesInPlace &switches,
+                                              KeptAsSent *kept = nullptr);
 
 // An order whose posting was taken back, and that kept the switches it was posted under because
 // its manufacturer's changed since, is stored again by the switches in place as that change would

@@ -363,8 +363,11 @@ ReceivedUpdateStore storeReceivedUpdate(TDMTab &dm, const ReceivedUpdate &update
             continue;
         }
         storeOrder(update, order, pedido, places.copyOf(i), heldOrders, progress, inserts, result.unheld);
-        if (storeReceivedOrderFigures(dm, pedido, switches) == ReceivedFigures::Retyped)
+        KeptAsSent kept;
+        if (storeReceivedOrderFigures(dm, pedido, switches, &kept) == ReceivedFigures::Retyped)
             result.retyped << pedido;
+        if (kept.pedido != 0)
+            result.keptAsSent << kept;
         stored << pedido;
         recordCentralNumber(db, pedido, order.pedido);
     }

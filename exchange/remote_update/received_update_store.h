@@ -26,6 +26,7 @@ struct ReceivedUpdateStore {
                            // computer holding no text they stand for (a new client, say)
     QStringList moved;     // the clients of this computer moved off codes the file replaces
     QList<int> retyped; // orders typed anew from the sender's figures: their rows lacked what was typed
+    QList<KeptAsSent> keptAsSent; // of them, those kept at the sender's figures: no typed data gave them
     QString refusal;       // why the store must not be kept: an unsent order would be left without
                            // its client; empty when it may
 };

@@ -55,6 +55,7 @@ UpdateImportResult ImportaAtualizacaoRemota(TDMTab &dm, const QString &path, con
         result.unheld = stored.unheld;
         result.moved = stored.moved;
         result.retyped = stored.retyped;
+        result.keptAsSent = stored.keptAsSent;
     } catch (const DbError &error) {
         result.error = QStringLiteral("%1: %2").arg(path, error.message());
         return result;

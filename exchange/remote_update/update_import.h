@@ -1,5 +1,7 @@
 #pragma once
 
+#include "orders/sent_order_typing.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -42,6 +44,7 @@ struct UpdateImportResult {
     QStringList unheld;  // received rows whose texts may have lost characters the file cannot carry
     QStringList moved;   // this computer's clients moved, with their orders, off codes the file replaces
     QList<int> retyped; // orders typed anew from the sender's figures: their rows lacked what was typed
+    QList<KeptAsSent> keptAsSent; // of them, those kept at the sender's figures: no typed data gave them
     bool declined = false; // the user would not let them move: nothing was imported (error says so)
 };
 

@@ -112,6 +112,8 @@ ReceptionResult UpdateReception::AtualizaVendedor(const QString &typedPassword)
     closing << imported.moved << imported.placed;
     if (const QString kept = receivedAsSentNotice(imported.retyped); !kept.isEmpty())
         closing << kept;
+    if (const QString kept = keptAsSentNotice(imported.keptAsSent); !kept.isEmpty())
+        closing << kept;
     if (!imported.unheld.isEmpty())
         closing << unheldTextsMessage(imported.unheld);
     if (imported.placed.isEmpty() && imported.unheld.isEmpty())

@@ -11,6 +11,8 @@
 #include "orders/order_figures_reading.h"
 #include "orders/order_recalculation.h"
 #include "orders/order_switches.h"
+#include "orders/sent_order_typing.h"
+#include "registrations/own_company.h"
 #include "tests/realistic/realistic_installation.h"
 #include "tests/exchange/scripted_import_dialog.h"
 #include "tests/remote_update/update_records_fixture.h"
@@ -227,4 +229,69 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
             EXPECT_EQ(updateTablesSnapshot(*sales), first);
         }
     }
+}
+
+// The central office's order of 10 pieces at 100,00 less 10 %, valued at its typed prices
+// (position 15 "1": 1.000,00 with 100,00 of discount, 90,00 a piece), goes down in the update file
+// from a sender whose item holds no typed price, to a laptop where position 15 is "0": there an
+// order comes to its lines at most, and no typed data give 1.000,00. It keeps the figures it came
+// with, and the reception names it with both totals, the sender's and the 900,00 of its lines.
+TEST(RealisticExchange, AnOrderNoTypedDataGiveComesDownAtItsSendersFiguresAndIsNamed)
+{
+    const int own = RealisticInstallation::kOwnCompany;
+    TestDatabases centralSet;
+    std::unique_ptr<TDMTab> central = centralSet.dataModule();
+    RealisticInstallation office(*central);
+    storeManufacturerSwitch(*central, own, ManufacturerSwitch::IncItens, false);
+    office.changeOwnCompany([](OwnCompany &c) { c.ParEmp.setBox(ManufacturerFlags::SemIpiST, true); });
+    ASSERT_EQ(readManufacturerFlags(*central, own).at(15), QLatin1Char('1'));
+    RealisticOrder order;
+    order.manufacturer = own;
+    order.client = office.client();
+    order.salesPerson = office.salesPerson();
+    order.condition = RealisticInstallation::termCondition();
+    RealisticItem item;
+    item.product = office.addProduct(own, QStringLiteral("QB-BOTA-COURO-100"), QStringLiteral("BOTA DE COURO CANO LONGO"),
+                                     QStringLiteral("100,00"));
+    item.price = QStringLiteral("100,00");
+    item.quantity = 10;
+    item.discountPercent = QStringLiteral("10");
+    order.items.push_back(item);
+    const int pedido = office.addOrder(order);
+    OrderRecalculation(*central).recalculate({.pedido = pedido,
+                                              .switches = calculationSwitches(readManufacturerFlags(*central, own).text()),
+                                              .orderValueDiscount = 0.0,
+                                              .sizesAsStored = false});
+    const auto figures = [pedido](TDMTab &dm) {
+        Statement read(dm.DalmorQuib, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, i.PRECOUNITARIO from CAPPED c "
+                                                     "join IMPPED i on i.PEDIDO = c.PEDIDO where c.PEDIDO = ?"));
+        read.exec({pedido});
+        QList<qint64> out;
+        if (read.next()) {
+            for (int column = 0; column < 3; ++column)
+                out << std::llround(read.number(column) * 10000);
+        }
+        return out;
+    };
+    ASSERT_EQ(figures(*central), (QList<qint64>{10000000, 1000000, 900000}));
+    Statement(central->DalmorQuib, QStringLiteral("update IMPPED set VALORDIGITADO = null where PEDIDO = ?")).exec({pedido});
+
+    QTemporaryDir folder;
+    const QString file = writeSalesPersonUpdateFile(*central, folder.filePath(QStringLiteral("VEN001.Txt")),
+                                                    office.salesPerson(), QDate(2026, 3, 1), QDate(2026, 3, 31));
+    Statement(central->DalmorQuib, QStringLiteral("update IMPPED set VALORDIGITADO = 100 where PEDIDO = ?")).exec({pedido});
+    TestDatabases salesSet;
+    std::unique_ptr<TDMTab> sales = salesSet.dataModule();
+    RealisticInstallation laptop(*sales);
+    const UpdateImportResult updated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
+    ASSERT_TRUE(updated.ok) << updated.error.toStdString();
+    ASSERT_EQ(readManufacturerFlags(*sales, own).at(15), QLatin1Char('0'));
+    EXPECT_EQ(figures(*sales), (QList<qint64>{10000000, 1000000, 900000}));
+    ASSERT_EQ(updated.keptAsSent.size(), 1);
+    EXPECT_EQ(keptAsSentNotice(updated.keptAsSent),
+              QStringLiteral("PEDIDOS QUE NÃO TRAZEM O QUE FOI DIGITADO E FICARAM COM OS VALORES DO REMETENTE, QUE O "
+                             "CÁLCULO DAQUI NÃO REFAZ - CONFIRA: %1 (REMETENTE 1.000,00, CALCULADO AQUI 900,00)")
+                  .arg(pedido));
+    const OrderFigures shown = readOrderFigures(sales->DalmorQuib, pedido, readManufacturerFlags(*sales, own));
+    EXPECT_EQ(std::llround(shown.total * 100), 100000);
 }
