@@ -65,6 +65,21 @@ RealisticOrder bigCashOrder(const RealisticInstallation &installation)
     return order;
 }
 
+// A one-item order's value and discount and its item's unit price and discount in value per
+// piece, in ten-thousandths.
+QList<qint64> oneItemFigures(TDMTab &dm, int pedido)
+{
+    Statement read(dm.DalmorQuib, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, i.PRECOUNITARIO, coalesce(i.VALDES, 0) "
+                                                 "from CAPPED c join IMPPED i on i.PEDIDO = c.PEDIDO where c.PEDIDO = ?"));
+    read.exec({pedido});
+    QList<qint64> out;
+    if (read.next()) {
+        for (int column = 0; column < 4; ++column)
+            out << std::llround(read.number(column) * 10000);
+    }
+    return out;
+}
+
 } // namespace
 
 // An order of the central office goes down to the sales person in the update file, and one the
@@ -186,18 +201,7 @@ TEST(RealisticExchange, AnOrderMadeUnderAnotherPosition15ComesDownAtTheFiguresTy
              .switches = calculationSwitches(readManufacturerFlags(*central, own).text()),
              .orderValueDiscount = 0.0,
              .sizesAsStored = false});
-        const auto figures = [pedido](TDMTab &dm) {
-            Statement read(dm.DalmorQuib, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, i.PRECOUNITARIO, "
-                                                         "coalesce(i.VALDES, 0) from CAPPED c join IMPPED i on "
-                                                         "i.PEDIDO = c.PEDIDO where c.PEDIDO = ?"));
-            read.exec({pedido});
-            QList<qint64> out;
-            if (read.next()) {
-                for (int column = 0; column < 4; ++column)
-                    out << std::llround(read.number(column) * 10000);
-            }
-            return out;
-        };
+        const auto figures = [pedido](TDMTab &dm) { return oneItemFigures(dm, pedido); };
         ASSERT_EQ(figures(*central), (QList<qint64>{1350000, 150000, 450000, 0}));
         if (!c.typedPrice) // a sender whose rows do not hold it
             Statement(central->DalmorQuib, QStringLiteral("update IMPPED set VALORDIGITADO = null where PEDIDO = ?"))
@@ -262,18 +266,8 @@ TEST(RealisticExchange, AnOrderNoTypedDataGiveComesDownAtItsSendersFiguresAndIsN
                                               .switches = calculationSwitches(readManufacturerFlags(*central, own).text()),
                                               .orderValueDiscount = 0.0,
                                               .sizesAsStored = false});
-    const auto figures = [pedido](TDMTab &dm) {
-        Statement read(dm.DalmorQuib, QStringLiteral("select c.VALORPEDIDO, c.TOTDES, i.PRECOUNITARIO from CAPPED c "
-                                                     "join IMPPED i on i.PEDIDO = c.PEDIDO where c.PEDIDO = ?"));
-        read.exec({pedido});
-        QList<qint64> out;
-        if (read.next()) {
-            for (int column = 0; column < 3; ++column)
-                out << std::llround(read.number(column) * 10000);
-        }
-        return out;
-    };
-    ASSERT_EQ(figures(*central), (QList<qint64>{10000000, 1000000, 900000}));
+    const auto figures = [pedido](TDMTab &dm) { return oneItemFigures(dm, pedido); };
+    ASSERT_EQ(figures(*central), (QList<qint64>{10000000, 1000000, 900000, 0}));
     Statement(central->DalmorQuib, QStringLiteral("update IMPPED set VALORDIGITADO = null where PEDIDO = ?")).exec({pedido});
 
     QTemporaryDir folder;
@@ -286,7 +280,7 @@ TEST(RealisticExchange, AnOrderNoTypedDataGiveComesDownAtItsSendersFiguresAndIsN
     const UpdateImportResult updated = ImportaAtualizacaoRemota(*sales, file, {}, [](const QString &) { return true; });
     ASSERT_TRUE(updated.ok) << updated.error.toStdString();
     ASSERT_EQ(readManufacturerFlags(*sales, own).at(15), QLatin1Char('0'));
-    EXPECT_EQ(figures(*sales), (QList<qint64>{10000000, 1000000, 900000}));
+    EXPECT_EQ(figures(*sales), (QList<qint64>{10000000, 1000000, 900000, 0}));
     ASSERT_EQ(updated.keptAsSent.size(), 1);
     EXPECT_EQ(keptAsSentNotice(updated.keptAsSent),
               QStringLiteral("PEDIDOS QUE NÃO TRAZEM O QUE FOI DIGITADO E FICARAM COM OS VALORES DO REMETENTE, QUE O "
